@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+
+#include "data/dataset.h"
+#include "data/fb/connect_params.h"
+
+namespace fb {
+
+namespace detail {
+struct AttachmentCore;
+}
+
+// One attachment to a Firebird database (RAII: the destructor detaches and never throws).
+// Movable, not copyable. All methods throw fb::Error with the database's message text.
+class Connection {
+public:
+    Connection();
+    explicit Connection(const ConnectParams& params);  // opens at once
+    ~Connection();
+    Connection(Connection&&) noexcept;
+    Connection& operator=(Connection&&) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Attaches (closing a previous attachment first).
+    void open(const ConnectParams& params);
+    // Rolls back transactions still open on this connection, then detaches. Statements and
+    // transactions made from it become unusable (using them throws fb::Error).
+    void close();
+    bool isOpen() const;
+    // The parameters of the last open(), for reconnecting.
+    const ConnectParams& params() const;
+    // True when the database still answers (false when the connection is lost or closed).
+    bool ping();
+
+    // Creates a database file (or, with "host/port:path", a database on a server) with the
+    // given page size and default character set UNICODE_FSS, and detaches again.
+    static void createDatabase(const ConnectParams& params, int pageSize = 16384);
+
+    // Runs one statement with named parameters in its own transaction, committed on success
+    // and rolled back on error. Returns the affected rows.
+    qint64 execute(const QString& sql, const QVariantMap& params = {});
+    // Runs a query in its own transaction and fetches its whole result. The DataSet remembers
+    // sql and params as its source.
+    DataSet query(const QString& sql, const QVariantMap& params = {});
+    // As query(), but skips the first `skip` rows and returns at most `maxRows` rows
+    // (maxRows < 0: no limit). The caller's statement text is not altered: it runs as a
+    // derived table "SELECT FIRST n SKIP m * FROM (<sql>)", which keeps its ORDER BY; a
+    // statement that cannot stand as a derived table (duplicate column names, WITH LOCK, ...)
+    // runs as it is and the window is applied while fetching. The DataSet remembers source
+    // and window.
+    DataSet queryPage(const QString& sql, const QVariantMap& params, int skip, int maxRows);
+    // Fetches set.sql() with set.params() and set's row window again and loads the result into
+    // set (DataSet::reload: computed columns and display formats stay).
+    void reopen(DataSet& set);
+
+    // For Transaction and Statement.
+    const std::shared_ptr<detail::AttachmentCore>& core() const { return core_; }
+
+private:
+    std::shared_ptr<detail::AttachmentCore> core_;
+};
+
+}  // namespace fb
