@@ -1,0 +1,291 @@
+-- Tables of an account set (账套). The database's default character set is UNICODE_FSS and its
+-- page size 16384: a VARCHAR(1000) key in UNICODE_FSS needs up to 3000 bytes, too long for the
+-- index key limit of smaller pages.
+--
+-- Column kinds: text -> VARCHAR, money/quantity/price -> NUMERIC(18,4), flags -> BOOLEAN,
+-- dates -> DATE, audit stamps "yyyy-mm-dd hh:mm:ss" -> VARCHAR. Row numbers that the database
+-- assigns are identity columns, so inserts that leave the ID out get ascending numbers.
+
+-- Bill headers: one row per issue (CK) or receipt (RK) bill.
+CREATE TABLE BUSBILL (
+    BILLCODE    VARCHAR(1000) NOT NULL,
+    DDATE       DATE,
+    BILLMAN     VARCHAR(1000),
+    CUSCODE     VARCHAR(1000),
+    CUSNAME     VARCHAR(1000),
+    CUSADDR     VARCHAR(1000),
+    CUSPHONE    VARCHAR(1000),
+    CUSMAN      VARCHAR(1000),
+    DBILLCODE   VARCHAR(1000),
+    BILLMONEY   NUMERIC(18,4),
+    BILLQTY     NUMERIC(18,4),
+    YHMONEY     NUMERIC(18,4),
+    YSMONEY     NUMERIC(18,4),
+    GETEDMONEY  NUMERIC(18,4),
+    WLMONEY     NUMERIC(18,4),
+    BILLNOTE    VARCHAR(1000),
+    ISSH        BOOLEAN DEFAULT FALSE,
+    SHMAN       VARCHAR(1000),
+    ISOVER      BOOLEAN DEFAULT FALSE,
+    ISPRINT     BOOLEAN DEFAULT FALSE,
+    OPERMAN     VARCHAR(1000),
+    INPUTDATE   VARCHAR(1000),
+    LASTDATE    VARCHAR(1000),
+    FPCODE      VARCHAR(1000),
+    MONEYTYPE   VARCHAR(1000),
+    SHTYPE      VARCHAR(1000),
+    BILLTYPE    VARCHAR(1000),
+    MYBILLCODE  VARCHAR(1000),
+    CARNO       VARCHAR(1000),
+    CKNAME      VARCHAR(200),
+    FIELD2      VARCHAR(200),
+    FIELD3      VARCHAR(200),
+    FIELD4      VARCHAR(200),
+    FIELD5      VARCHAR(200),
+    -- The key also stops two workstations from storing the same generated bill code twice.
+    CONSTRAINT PK_BUSBILL PRIMARY KEY (BILLCODE)
+);
+
+-- Bill lines, read in ascending SH.
+CREATE TABLE BUSBILL_2 (
+    BILLCODE    VARCHAR(1000) NOT NULL,
+    SH          INTEGER NOT NULL,
+    SPCODE      VARCHAR(1000),
+    SPNAME      VARCHAR(1000),
+    SPKG        VARCHAR(1000),
+    SPDW        VARCHAR(1000),
+    SPSN        VARCHAR(1000),
+    SPPINPAI    VARCHAR(1000),
+    SPCOLOR     VARCHAR(1000),
+    SPPRICE     NUMERIC(18,4),
+    SPQTY       NUMERIC(18,4),
+    JK          NUMERIC(18,4),
+    JKPRICE     NUMERIC(18,4),
+    SPMONEY     NUMERIC(18,4),
+    SPINPRICE   NUMERIC(18,4),
+    SPINMONEY   NUMERIC(18,4),
+    SPNOTE      VARCHAR(1000),
+    FIELD1_2    VARCHAR(200),
+    FIELD2_2    VARCHAR(200),
+    FIELD3_2    VARCHAR(200),
+    FIELD4_2    VARCHAR(200),
+    FIELD5_2    VARCHAR(200),
+    CONSTRAINT PK_BUSBILL_2 PRIMARY KEY (BILLCODE, SH)
+);
+
+-- Current stock: one row per warehouse and goods item.
+CREATE TABLE STOCKINFO (
+    CKNAME      VARCHAR(500) NOT NULL,
+    SPCODE      VARCHAR(500) NOT NULL,
+    SPNAME      VARCHAR(500),
+    SPKG        VARCHAR(500),
+    SPDW        VARCHAR(500),
+    SPSN        VARCHAR(500),
+    SPPINPAI    VARCHAR(500),
+    SPCOLOR     VARCHAR(500),
+    SPQTY       NUMERIC(18,4),
+    SPPRICE     NUMERIC(18,4),
+    CONSTRAINT PK_STOCKINFO PRIMARY KEY (CKNAME, SPCODE)
+);
+
+-- Goods.
+CREATE TABLE ZLSPINFO (
+    SPCODE      VARCHAR(1000) NOT NULL,
+    SPNAME      VARCHAR(1000),
+    SPPINPAI    VARCHAR(1000),
+    SPCOLOR     VARCHAR(1000),
+    SPKG        VARCHAR(1000),
+    SPSN        VARCHAR(1000),
+    SPDW        VARCHAR(1000),
+    CLASSID     INTEGER,
+    SPINPRICE   NUMERIC(18,4),
+    SPOUTPRICE  NUMERIC(18,4),
+    SPLOW       NUMERIC(18,4),
+    SPHI        NUMERIC(18,4),
+    SPSTATE     BOOLEAN DEFAULT TRUE,
+    IMCODE      VARCHAR(1000),
+    SPNOTE      VARCHAR(1000),
+    SPFIELD1    VARCHAR(200),
+    SPFIELD2    VARCHAR(200),
+    SPFIELD3    VARCHAR(200),
+    SPFIELD4    VARCHAR(200),
+    SPFIELD5    VARCHAR(200),
+    OPERMAN     VARCHAR(1000),
+    INPUTDATE   VARCHAR(1000),
+    LASTDATE    VARCHAR(1000),
+    CONSTRAINT PK_ZLSPINFO PRIMARY KEY (SPCODE)
+);
+
+-- Trading units: customers and suppliers alike.
+CREATE TABLE ZLCUSTOM (
+    CUSCODE     VARCHAR(1000) NOT NULL,
+    CUSNAME     VARCHAR(1000),
+    CUSMAN      VARCHAR(1000),
+    CUSPHONE    VARCHAR(1000),
+    CUSFAX      VARCHAR(1000),
+    CUSEMAIL    VARCHAR(1000),
+    CUSURL      VARCHAR(1000),
+    CUSADDR     VARCHAR(1000),
+    CUSBANK     VARCHAR(1000),
+    CUSACCNO    VARCHAR(1000),
+    CUSTAXNO    VARCHAR(1000),
+    YSMONEY     NUMERIC(18,4),
+    YFMONEY     NUMERIC(18,4),
+    CUSSTATE    BOOLEAN DEFAULT TRUE,
+    CLASSID     INTEGER,
+    IMCODE      VARCHAR(1000),
+    CUSNOTE     VARCHAR(1000),
+    CUSFIELD1   VARCHAR(200),
+    CUSFIELD2   VARCHAR(200),
+    CUSFIELD3   VARCHAR(200),
+    CUSFIELD4   VARCHAR(200),
+    CUSFIELD5   VARCHAR(200),
+    OPERMAN     VARCHAR(1000),
+    INPUTDATE   VARCHAR(1000),
+    LASTDATE    VARCHAR(1000),
+    CONSTRAINT PK_ZLCUSTOM PRIMARY KEY (CUSCODE)
+);
+
+-- Employees; their names are the handlers of bills.
+CREATE TABLE ZLEMPLOYEE (
+    EMPCODE     VARCHAR(1000) NOT NULL,
+    EMPNAME     VARCHAR(1000),
+    EMPSEX      VARCHAR(1000),
+    EMPPHONE    VARCHAR(1000),
+    EMPADDR     VARCHAR(1000),
+    EMPINDATE   DATE,
+    EMPSTATE    BOOLEAN DEFAULT TRUE,
+    CLASSID     INTEGER,
+    IMCODE      VARCHAR(1000),
+    EMPNOTE     VARCHAR(1000),
+    OPERMAN     VARCHAR(1000),
+    INPUTDATE   VARCHAR(1000),
+    LASTDATE    VARCHAR(1000),
+    CONSTRAINT PK_ZLEMPLOYEE PRIMARY KEY (EMPCODE)
+);
+
+-- Category trees of goods, trading units and employees (departments). ParentID 0 is a top-level
+-- category; a parent always has a smaller ID than its children.
+CREATE TABLE ZLSPCLASS (
+    ID          INTEGER GENERATED BY DEFAULT AS IDENTITY NOT NULL,
+    PARENTID    INTEGER DEFAULT 0,
+    CLASSNAME   VARCHAR(500),
+    CONSTRAINT PK_ZLSPCLASS PRIMARY KEY (ID)
+);
+
+CREATE TABLE ZLCUSTOMCLASS (
+    ID          INTEGER GENERATED BY DEFAULT AS IDENTITY NOT NULL,
+    PARENTID    INTEGER DEFAULT 0,
+    CLASSNAME   VARCHAR(500),
+    CONSTRAINT PK_ZLCUSTOMCLASS PRIMARY KEY (ID)
+);
+
+CREATE TABLE ZLEMPLOYEECLASS (
+    ID          INTEGER GENERATED BY DEFAULT AS IDENTITY NOT NULL,
+    PARENTID    INTEGER DEFAULT 0,
+    CLASSNAME   VARCHAR(500),
+    CONSTRAINT PK_ZLEMPLOYEECLASS PRIMARY KEY (ID)
+);
+
+-- Warehouses; the name is the key used everywhere.
+CREATE TABLE ZLCKINFO (
+    CKNAME      VARCHAR(500) NOT NULL,
+    ADDR        VARCHAR(500),
+    CKMAN       VARCHAR(500),
+    CKPHONE     VARCHAR(500),
+    CKSTATE     BOOLEAN DEFAULT TRUE,
+    CKNOTE      VARCHAR(500),
+    OPERMAN     VARCHAR(500),
+    INPUTDATE   VARCHAR(500),
+    LASTDATE    VARCHAR(500),
+    CONSTRAINT PK_ZLCKINFO PRIMARY KEY (CKNAME)
+);
+
+-- Simple pick lists (colours, brands, units, settlement methods, receipt and issue types...).
+CREATE TABLE ZLTYPE (
+    ID          INTEGER GENERATED BY DEFAULT AS IDENTITY NOT NULL,
+    TYPENAME    VARCHAR(1000),
+    TYPE        INTEGER,
+    CONSTRAINT PK_ZLTYPE PRIMARY KEY (ID)
+);
+
+-- Operators.
+CREATE TABLE ZLUSERINFO (
+    USERCODE     VARCHAR(200) NOT NULL,
+    USERNAME     VARCHAR(1000),
+    USERPASSWORD VARCHAR(20),
+    USESTATE     INTEGER,
+    USERWENTI    VARCHAR(1000),
+    USERDAAN     VARCHAR(1000),
+    USERNOTE     VARCHAR(1000),
+    CONSTRAINT PK_ZLUSERINFO PRIMARY KEY (USERCODE)
+);
+
+-- Catalogue of the modules a right can switch: main-menu items (IFFORM 1) and page controls
+-- (IFFORM 0), in a tree by UPKEY. Every row's UPKEY is smaller than its MAINKEY, so reading the
+-- rows in UPKEY order meets every parent before its children.
+CREATE TABLE ZLFUNMODULE (
+    MAINKEY      INTEGER NOT NULL,
+    UPKEY        INTEGER NOT NULL,
+    MODULEENNAME VARCHAR(200),
+    MODULECHNAME VARCHAR(200),
+    IFFORM       INTEGER,
+    CONSTRAINT PK_ZLFUNMODULE PRIMARY KEY (MAINKEY)
+);
+
+-- Rights of each operator: one row per operator and catalogue row.
+CREATE TABLE ZLUSERMODULE (
+    USERCODE     VARCHAR(200) NOT NULL,
+    MAINKEY      INTEGER NOT NULL,
+    UPKEY        INTEGER,
+    MODULEENNAME VARCHAR(200),
+    MODULECHNAME VARCHAR(200),
+    IFFORM       INTEGER,
+    CANPOP       INTEGER DEFAULT 0,
+    CONSTRAINT PK_ZLUSERMODULE PRIMARY KEY (USERCODE, MAINKEY)
+);
+
+-- Stored print templates.
+CREATE TABLE REPORTS (
+    REPORTNAME  VARCHAR(500),
+    ORDERNO     INTEGER,
+    ISVISIBLE   BOOLEAN DEFAULT TRUE,
+    TYPE        INTEGER,
+    REPORTOBJ   BLOB SUB_TYPE 0
+);
+
+-- Display names of columns, editable by the operator. FLAG is '' or, for BUSBILL columns,
+-- 'SXCH' (issue pages) / 'CKJH' (receipt pages).
+CREATE TABLE SYSFIELDINFO (
+    FTABLENAME  VARCHAR(100),
+    FFIELDNAME  VARCHAR(100),
+    FLAG        VARCHAR(20) DEFAULT '',
+    SHOWNAME    VARCHAR(200)
+);
+
+-- The own business; only the first row is used.
+CREATE TABLE ZLCOMPANY (
+    COMPANYNAME  VARCHAR(500),
+    COMPANYMAN   VARCHAR(500),
+    COMPANYADDR  VARCHAR(500),
+    COMPANYPHONE VARCHAR(500),
+    COMPANYFAX   VARCHAR(500),
+    COMPANYEMAIL VARCHAR(500),
+    COMPANYURL   VARCHAR(500),
+    COMPANYYB    VARCHAR(500),
+    COMPANYNOTE  VARCHAR(2000)
+);
+
+-- Operation log: FIELD02 operator, FIELD03 moment, FIELD04 text.
+CREATE TABLE TABLE_EX2 (
+    FIELD01     INTEGER,
+    FIELD02     VARCHAR(500),
+    FIELD03     VARCHAR(500),
+    FIELD04     VARCHAR(500),
+    FIELD05     VARCHAR(500),
+    FIELD06     VARCHAR(500),
+    FIELD07     VARCHAR(500),
+    FIELD08     VARCHAR(500),
+    FIELD09     VARCHAR(500),
+    FIELD10     VARCHAR(500)
+);
