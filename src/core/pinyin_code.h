@@ -5,8 +5,9 @@
 
 // Mnemonic code of a name (拼音简码): the upper-case pinyin initial of each hanzi, ASCII letters
 // (upper-cased) and digits as they are, full-width letters and digits with their case kept,
-// numbered forms as their numbers, Greek letters transliterated; blanks and ASCII punctuation
-// vanish, other symbols become "?". At most kMaxPinyinCodeLength characters.
+// numbered forms as their numbers, Greek letters transliterated; blanks, punctuation (ASCII and
+// full-width) and characters GBK lacks vanish, other symbols and hanzi without reading become "?".
+// At most kMaxPinyinCodeLength characters.
 QString PinyinCode(const QString& text);
 
 // The same code computed from text already in GBK.

@@ -62,6 +62,12 @@ TEST(PinyinCode, CutTo255Characters) {
     EXPECT_EQ(PinyinCode(text), QString(254, QLatin1Char('A')) + QLatin1Char('1'));
 }
 
+TEST(ToGbk, MarksCharactersGbkLacks) {
+    EXPECT_EQ(ToGbk(QString::fromUtf8("A商😀B")), QByteArray("A\xC9\xCC?B"));
+    EXPECT_EQ(ToGbk(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));  // lone surrogate
+    EXPECT_EQ(ToGbk(QString()), QByteArray());
+}
+
 struct BytesCase {
     QByteArray gbk;
     const char* code;
