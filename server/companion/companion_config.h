@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// Everything the companion service is told by its ini file and its command line (the command line wins).
+struct CompanionConfig {
+    QString dataDir;    // the folder whose account sets are served, absolute and canonical
+    QString backupDir;  // where "bak" writes its backup files
+    QString workDir;    // where consistent copies are made while a request runs
+    QHostAddress listenAddress{QHostAddress::LocalHost};
+    quint16 port = 9290;  // 0: any free port (the chosen one is printed)
+    int idleTimeoutMs = 30000;
+    // Clients allowed to connect; empty: whoever reaches the listen address.
+    QList<QPair<QHostAddress, int>> allowedClients;
+
+    // The Firebird server that holds the data folder's files, reached through its service manager.
+    // Without a server and a password file, "bak" and "DBK" are refused.
+    QString firebirdServer;  // "host/port", e.g. "127.0.0.1/9291"
+    QString firebirdUser = QStringLiteral("SYSDBA");
+    QString firebirdPasswordFile;
+    QString gbakProgram = QStringLiteral("gbak");
+    int backupTimeoutMs = 60 * 60 * 1000;
+
+    bool backupConfigured() const { return !firebirdServer.isEmpty() && !firebirdPasswordFile.isEmpty(); }
+    bool allows(const QHostAddress& peer) const;
+};
+
+// Reads the configuration from the program's arguments (arguments[0] is the program) and the ini file
+// they name (--config), or "ximo-companion.ini" beside the program when present.
+class CompanionConfigLoader {
+public:
+    enum class Outcome { Run, ShowHelp, Failed };
+
+    Outcome load(const QStringList& arguments);
+    const CompanionConfig& config() const { return config_; }
+    const QString& message() const { return message_; }  // the help text or the reason for failing
+
+private:
+    bool fail(const QString& text);
+    Outcome failed(const QString& text);
+    bool finish();
+
+    CompanionConfig config_;
+    QString message_;
+};
