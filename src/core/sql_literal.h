@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+// Values that go into assembled SQL text rather than as parameters become string literals:
+// enclosed in single quotes with every inner single quote doubled. Nothing inside a literal
+// can end it early, so the value cannot change what the statement does.
+QString SqlQuote(const QString& value);
+
+// A date as a quoted "yyyy-mm-dd" literal: '2025-05-06'.
+QString SqlDateLiteral(const QDate& date);
