@@ -1,0 +1,23 @@
+#include "core/session_state.h"
+
+#include <QCoreApplication>
+
+SessionState& SessionState::instance() {
+    static SessionState state;
+    return state;
+}
+
+void SessionState::setAppPath(const QString& folder) {
+    QString path = folder.trimmed();
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+    AppPath = path;
+}
+
+void SessionState::setAppPathFromExecutable() { setAppPath(QCoreApplication::applicationDirPath()); }
+
+void SessionState::clearCompany() {
+    for (QString* field : {&CompanyName, &CompanyAddr, &CompanyPhone, &CompanyFax, &CompanyMan, &CompanyEmail,
+                           &CompanyURL, &CompanyNote, &CompanyYB})
+        field->clear();
+}
