@@ -6,6 +6,7 @@
 
 #include "data/dataset.h"
 #include "data/fb/connect_params.h"
+#include "data/fb/error.h"
 
 namespace fb {
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "data/dataset.h"
+#include "data/fb/error.h"
 
 namespace fb {
 

@@ -1,0 +1,173 @@
+#include "data/fb/connection.h"
+
+#include <optional>
+
+#include "data/fb/fb_api.h"
+#include "data/fb/statement.h"
+#include "data/fb/transaction.h"
+
+namespace fb {
+
+using namespace Firebird;
+using detail::call;
+
+namespace {
+
+const ConnectParams& emptyParams() {
+    static const ConnectParams params;
+    return params;
+}
+
+// Builds the attach/create parameter block.
+QByteArray databaseParams(const ConnectParams& p, bool create, int pageSize) {
+    IXpbBuilder* dpb = call([](ThrowStatusWrapper* st) { return detail::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0); });
+    struct Dispose {
+        IXpbBuilder* b;
+        ~Dispose() { b->dispose(); }
+    } dispose{dpb};
+    return call([&](ThrowStatusWrapper* st) {
+        dpb->insertTag(st, isc_dpb_utf8_filename);
+        if (!p.user.isEmpty()) dpb->insertString(st, isc_dpb_user_name, p.user.toUtf8().constData());
+        if (!p.password.isEmpty()) dpb->insertString(st, isc_dpb_password, p.password.toUtf8().constData());
+        if (!p.role.isEmpty()) dpb->insertString(st, isc_dpb_sql_role_name, p.role.toUtf8().constData());
+        const QString charset = p.charset.isEmpty() ? QStringLiteral("UNICODE_FSS") : p.charset;
+        dpb->insertString(st, isc_dpb_lc_ctype, charset.toUtf8().constData());
+        dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        if (create) {
+            dpb->insertInt(st, isc_dpb_page_size, pageSize);
+            // Every account set stores its text as UNICODE_FSS.
+            dpb->insertString(st, isc_dpb_set_db_charset, "UNICODE_FSS");
+        }
+        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(st)), static_cast<int>(dpb->getBufferLength(st)));
+    });
+}
+
+template <typename F>
+IAttachment* withDispatcher(F&& f) {
+    IProvider* dispatcher = detail::master()->getDispatcher();
+    struct Release {
+        IProvider* p;
+        ~Release() { p->release(); }
+    } release{dispatcher};
+    return f(dispatcher);
+}
+
+// "SELECT FIRST n SKIP m * FROM (<sql>)": the caller's text stays as it is inside.
+QString windowedSql(const QString& sql, int skip, int maxRows) {
+    QString inner = sql.trimmed();
+    while (inner.endsWith(QLatin1Char(';'))) inner = inner.chopped(1).trimmed();
+    QString head = QStringLiteral("SELECT");
+    if (maxRows >= 0) head += QStringLiteral(" FIRST %1").arg(maxRows);
+    if (skip > 0) head += QStringLiteral(" SKIP %1").arg(skip);
+    // The line breaks keep a trailing "--" comment of the caller from swallowing the ")".
+    return head + QStringLiteral(" * FROM (\n") + inner + QStringLiteral("\n)");
+}
+
+}  // namespace
+
+Connection::Connection() : core_(std::make_shared<detail::AttachmentCore>()) {}
+
+Connection::Connection(const ConnectParams& params) : Connection() { open(params); }
+
+Connection::~Connection() {
+    if (core_) core_->close();
+}
+
+Connection::Connection(Connection&&) noexcept = default;
+
+Connection& Connection::operator=(Connection&& other) noexcept {
+    if (this != &other) {
+        if (core_) core_->close();
+        core_ = std::move(other.core_);
+    }
+    return *this;
+}
+
+void Connection::open(const ConnectParams& params) {
+    close();
+    const QByteArray dpb = databaseParams(params, false, 0);
+    const QByteArray path = params.database.trimmed().toUtf8();
+    core_->att = withDispatcher([&](IProvider* provider) {
+        return call([&](ThrowStatusWrapper* st) {
+            return provider->attachDatabase(st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        });
+    });
+    core_->params = params;
+}
+
+void Connection::close() {
+    if (core_) core_->close();
+}
+
+bool Connection::isOpen() const { return core_ && core_->att != nullptr; }
+
+const ConnectParams& Connection::params() const { return core_ ? core_->params : emptyParams(); }
+
+bool Connection::ping() {
+    if (!isOpen()) return false;
+    return detail::quietly([&](ThrowStatusWrapper* st) { core_->att->ping(st); });
+}
+
+void Connection::createDatabase(const ConnectParams& params, int pageSize) {
+    const QByteArray dpb = databaseParams(params, true, pageSize);
+    const QByteArray path = params.database.trimmed().toUtf8();
+    IAttachment* att = withDispatcher([&](IProvider* provider) {
+        return call([&](ThrowStatusWrapper* st) {
+            return provider->createDatabase(st, path.constData(), static_cast<unsigned>(dpb.size()),
+                                            reinterpret_cast<const unsigned char*>(dpb.constData()));
+        });
+    });
+    call([&](ThrowStatusWrapper* st) { att->detach(st); });
+}
+
+qint64 Connection::execute(const QString& sql, const QVariantMap& params) {
+    Transaction transaction(*this);
+    const qint64 affected = transaction.execute(sql, params);
+    transaction.commit();
+    return affected;
+}
+
+DataSet Connection::query(const QString& sql, const QVariantMap& params) {
+    Transaction transaction(*this);
+    DataSet set = transaction.query(sql, params);
+    transaction.commit();
+    return set;
+}
+
+DataSet Connection::queryPage(const QString& sql, const QVariantMap& params, int skip, int maxRows) {
+    skip = qMax(0, skip);
+    Transaction transaction(*this);
+    DataSet set;
+    std::optional<Statement> windowed;
+    if (skip > 0 || maxRows >= 0) {
+        try {
+            windowed.emplace(transaction, windowedSql(sql, skip, maxRows));
+        } catch (const Error& e) {
+            // Not every statement can stand as a derived table; those get the window while
+            // fetching. A lost connection is not such a case.
+            if (e.isConnectionLost()) throw;
+        }
+    }
+    if (windowed && windowed->isSelect()) {
+        windowed->bind(params);
+        set = windowed->fetchDataSet();
+    } else {
+        windowed.reset();
+        Statement plain(transaction, sql);
+        plain.bind(params);
+        set = plain.fetchDataSet(skip, maxRows);
+    }
+    windowed.reset();
+    transaction.commit();
+    set.setSource(sql, params);
+    set.setRowWindow(skip, maxRows);
+    return set;
+}
+
+void Connection::reopen(DataSet& set) {
+    const DataSet fresh = queryPage(set.sql(), set.params(), set.skipRows(), set.maxRows());
+    set.reload(fresh);
+}
+
+}  // namespace fb

@@ -1,0 +1,25 @@
+#include "data/fb/error.h"
+
+#include <ibase.h>
+
+#include <utility>
+
+namespace fb {
+
+Error::Error(QString message, int sqlCode, QVector<long> gdsCodes, QString sqlState)
+    : message_(std::move(message)),
+      sqlCode_(sqlCode),
+      gdsCodes_(std::move(gdsCodes)),
+      sqlState_(std::move(sqlState)),
+      what_(message_.toUtf8()) {}
+
+bool Error::isConnectionLost() const {
+    static const long lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
+                                isc_conn_lost,     isc_shutdown,     isc_att_shutdown,  isc_bad_db_handle};
+    for (long code : lost) {
+        if (gdsCodes_.contains(code)) return true;
+    }
+    return false;
+}
+
+}  // namespace fb

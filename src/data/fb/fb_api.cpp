@@ -1,0 +1,84 @@
+#include "data/fb/fb_api.h"
+
+
+#include <QVector>
+
+namespace fb::detail {
+
+using namespace Firebird;
+
+IMaster* master() {
+    static IMaster* const instance = fb_get_master_interface();
+    return instance;
+}
+
+IUtil* util() {
+    static IUtil* const instance = master()->getUtilInterface();
+    return instance;
+}
+
+void throwStatus(const IStatus* status) {
+    IStatus* s = const_cast<IStatus*>(status);  // formatStatus takes a non-const pointer
+    char buffer[4096];
+    const unsigned length = util()->formatStatus(buffer, sizeof buffer, s);
+    QString message = QString::fromUtf8(buffer, static_cast<int>(qMin<unsigned>(length, sizeof buffer))).trimmed();
+
+    const intptr_t* vector = s->getErrors();
+    QVector<long> codes;
+    for (const intptr_t* p = vector; *p != isc_arg_end;) {
+        if (*p == isc_arg_gds) {
+            codes.append(static_cast<long>(p[1]));
+            p += 2;
+        } else if (*p == isc_arg_cstring) {
+            p += 3;
+        } else {
+            p += 2;
+        }
+    }
+    const int sqlCode = static_cast<int>(isc_sqlcode(vector));
+    char state[6] = {};
+    fb_sqlstate(state, vector);
+    if (message.isEmpty()) message = QStringLiteral("数据库错误（代码 %1）").arg(codes.value(0));
+    throw Error(message, sqlCode, codes, QString::fromLatin1(state));
+}
+
+void throwOwn(const QString& message, long gdsCode) {
+    throw Error(message, 0, gdsCode != 0 ? QVector<long>{gdsCode} : QVector<long>{});
+}
+
+void AttachmentCore::requireOpen() const {
+    if (att == nullptr) throwOwn(QStringLiteral("数据库连接已关闭。"), isc_bad_db_handle);
+}
+
+void AttachmentCore::close() noexcept {
+    // Copies: end() and free() unregister themselves from the sets.
+    const std::set<TransactionCore*> openTransactions = transactions;
+    for (TransactionCore* t : openTransactions) t->end(false);
+    const std::set<StatementCore*> prepared = statements;
+    for (StatementCore* s : prepared) freeStatementHandle(s);
+    if (att == nullptr) return;
+    IAttachment* a = att;
+    att = nullptr;
+    if (!quietly([&](ThrowStatusWrapper* st) { a->detach(st); })) a->release();
+}
+
+void TransactionCore::requireActive() const {
+    if (attachment == nullptr || attachment->att == nullptr)
+        throwOwn(QStringLiteral("数据库连接已关闭。"), isc_bad_db_handle);
+    if (tra == nullptr) throwOwn(QStringLiteral("事务已经结束。"));
+}
+
+void TransactionCore::end(bool commit) {
+    if (tra == nullptr) return;
+    for (StatementCore* s : statements) closeStatementCursor(s);
+    if (commit) {
+        call([&](ThrowStatusWrapper* st) { tra->commit(st); });  // releases the object on success
+    } else {
+        ITransaction* t = tra;
+        if (!quietly([&](ThrowStatusWrapper* st) { t->rollback(st); })) t->release();
+    }
+    tra = nullptr;
+    if (attachment) attachment->transactions.erase(this);
+}
+
+}  // namespace fb::detail
