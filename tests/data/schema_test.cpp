@@ -81,7 +81,7 @@ void expectSchema(fb::Connection& con, const QVector<ExpectedTable>& expected) {
             } else if (kind == "I") {
                 EXPECT_TRUE(got == "I" || got == "A") << where.toStdString() << " is " << got.toStdString();
             } else {
-                EXPECT_EQ(kind, got) << where.toStdString();
+                EXPECT_EQ(kind.toStdString(), got.toStdString()) << where.toStdString();
             }
         }
         for (auto it = columns.begin(); it != columns.end(); ++it) {
@@ -158,9 +158,9 @@ TEST_F(TemplateAccountSet, HasThePageSizeThatLongKeysNeed) {
 TEST_F(TemplateAccountSet, StartsWithTheBuiltInOperatorAndAnEmptyPassword) {
     const DataSet users = con_.query("SELECT * FROM ZLUSERINFO");
     ASSERT_EQ(1, users.rowCount());
-    EXPECT_EQ("admin", users.value(0, "USERCODE").toString());
+    EXPECT_EQ("admin", users.value(0, "USERCODE").toString().toStdString());
     EXPECT_FALSE(users.isNull(0, "USERPASSWORD"));  // empty text, so "USERPASSWORD = ''" finds it
-    EXPECT_EQ("", users.value(0, "USERPASSWORD").toString());
+    EXPECT_EQ("", users.value(0, "USERPASSWORD").toString().toStdString());
     EXPECT_EQ(1, users.value(0, "USESTATE").toInt());
     EXPECT_FALSE(users.value(0, "USERNAME").toString().trimmed().isEmpty());
 
@@ -189,12 +189,12 @@ TEST_F(TemplateAccountSet, CatalogueNamesEveryMainMenuEntryUnderItsMenu) {
         const QString name = e.name.toLower();
         ASSERT_TRUE(keyByName.contains(name)) << "no module row for menu entry " << e.name.toStdString();
         const int key = keyByName[name];
-        EXPECT_EQ(e.caption, captionByKey[key]) << e.name.toStdString();
+        EXPECT_EQ(e.caption.toStdString(), captionByKey[key].toStdString()) << e.name.toStdString();
         const int up = upByKey[key];
         if (e.parent.isEmpty()) {
             // A menu item hangs below the top row of its menu.
             EXPECT_EQ(0, upByKey.value(up, -1)) << e.name.toStdString();
-            EXPECT_EQ(e.menu, captionByKey.value(up)) << e.name.toStdString();
+            EXPECT_EQ(e.menu.toStdString(), captionByKey.value(up).toStdString()) << e.name.toStdString();
         } else {
             EXPECT_EQ(keyByName.value(e.parent.toLower()), up) << e.name.toStdString();
         }
@@ -241,7 +241,7 @@ TEST_F(TemplateAccountSet, BuiltInOperatorHoldsEveryCatalogueRight) {
     const DataSet rights = con_.query("SELECT USERCODE, CANPOP FROM ZlUserModule");
     EXPECT_GT(rights.rowCount(), 0);
     for (int r = 0; r < rights.rowCount(); ++r) {
-        EXPECT_EQ("admin", rights.value(r, "USERCODE").toString());
+        EXPECT_EQ("admin", rights.value(r, "USERCODE").toString().toStdString());
         EXPECT_EQ(1, rights.value(r, "CANPOP").toInt());
     }
 }
@@ -269,7 +269,7 @@ TEST_F(TemplateAccountSet, CategoryInsertsGetAscendingIds) {
         EXPECT_EQ(0, tree.value(0, "PARENTID").toInt());
         EXPECT_GT(tree.value(1, "ID").toInt(), parentId) << table;
         EXPECT_EQ(parentId, tree.value(1, "PARENTID").toInt());
-        EXPECT_EQ("果汁", tree.value(1, "CLASSNAME").toString());
+        EXPECT_EQ("果汁", tree.value(1, "CLASSNAME").toString().toStdString());
     }
     const qint64 before = con_.query("SELECT MAX(ID) AS M FROM ZLTYPE").value(0, "M").toLongLong();
     con_.execute("INSERT INTO ZLTYPE (TYPENAME, TYPE) VALUES ('红色', 1)");
@@ -292,7 +292,7 @@ TEST_F(TemplateAccountSet, BillCodesAreUniqueAndFoundByPrefix) {
 
     // The code generator's query, and the one for master codes.
     const DataSet max = con_.query("SELECT MAX(BillCode) AS MAXNO FROM BUSBILL WHERE BillCode LIKE 'CK.20250506%'");
-    EXPECT_EQ("CK.20250506-00002", max.value(0, "MAXNO").toString());
+    EXPECT_EQ("CK.20250506-00002", max.value(0, "MAXNO").toString().toStdString());
     const DataSet none = con_.query("SELECT MAX(BillCode) AS MAXNO FROM BUSBILL WHERE BillCode LIKE 'CK.20250507%'");
     EXPECT_TRUE(none.isNull(0, "MAXNO"));
 
@@ -305,10 +305,10 @@ TEST_F(TemplateAccountSet, BillCodesAreUniqueAndFoundByPrefix) {
         "SELECT LEFT(DDATE,7) AS YM, COUNT(*) AS N FROM BUSBILL WHERE BILLTYPE='CK' AND dDate BETWEEN '2025-05-01' AND "
         "'2025-05-31' AND IsSH=FALSE GROUP BY LEFT(DDATE,7)");
     ASSERT_EQ(1, months.rowCount());
-    EXPECT_EQ("2025-05", months.value(0, "YM").toString());
+    EXPECT_EQ("2025-05", months.value(0, "YM").toString().toStdString());
     EXPECT_EQ(3, months.value(0, "N").toInt());
     const DataSet newest = con_.query("SELECT FIRST 1 BILLCODE FROM BUSBILL WHERE BILLTYPE='CK' ORDER BY BILLCODE DESC");
-    EXPECT_EQ("CK.20250506-00002", newest.value(0, "BILLCODE").toString());
+    EXPECT_EQ("CK.20250506-00002", newest.value(0, "BILLCODE").toString().toStdString());
 }
 
 TEST_F(TemplateAccountSet, LongChineseKeysFitTheirIndexes) {
@@ -342,7 +342,7 @@ TEST_F(TemplateAccountSet, MasterCodesAreUniqueKeys) {
     // New master rows are in use unless the program says otherwise.
     EXPECT_TRUE(con_.query("SELECT SPSTATE FROM ZLSPINFO WHERE SPCODE='S00001'").value(0, "SPSTATE").toBool());
     const DataSet next = con_.query("SELECT MAX(SpCode) AS MAXNO FROM ZlSpInfo WHERE SpCode LIKE 'S%'");
-    EXPECT_EQ("S00001", next.value(0, "MAXNO").toString());
+    EXPECT_EQ("S00001", next.value(0, "MAXNO").toString().toStdString());
 }
 
 TEST_F(TemplateAccountSet, AcceptsThePostingStatements) {
@@ -440,7 +440,7 @@ TEST(Registry, CloudRegistryTiesAccountSetsToCustomerKeys) {
         "SELECT a.ID, a.DBPWD, a.DBName, a.DBDate , a.DBNote FROM MutilDBTable a, ZlCustom b where a.UID=b.iID AND "
         "b.UKEY='a2V5IG9uZQ=='");
     ASSERT_EQ(1, mine.rowCount());
-    EXPECT_EQ("甲", mine.value(0, "DBNAME").toString());
+    EXPECT_EQ("甲", mine.value(0, "DBNAME").toString().toStdString());
 }
 
 // ---------------------------------------------------------------------------------------------

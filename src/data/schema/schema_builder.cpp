@@ -53,32 +53,37 @@ QString shortened(const QString& statement) {
 
 void runFile(fb::Connection& connection, const QString& path) {
     const QStringList statements = SqlScript::split(readScript(path));
-    std::unique_ptr<fb::Transaction> rows;
-    auto commitRows = [&]() {
-        if (rows) {
-            rows->commit();
-            rows.reset();
+    // Runs of structure statements share one transaction, and so do runs of row statements; the
+    // transaction is committed whenever the kind changes, so that rows can use the tables made
+    // before them.
+    std::unique_ptr<fb::Transaction> current;
+    bool currentIsDdl = false;
+    auto commit = [&]() {
+        if (current) {
+            current->commit();
+            current.reset();
         }
     };
     for (const QString& statement : statements) {
         try {
             if (SqlScript::isCommit(statement)) {
-                commitRows();
-            } else if (SqlScript::isDdl(statement)) {
-                // Rows written so far may be needed by the structure change (and the reverse).
-                commitRows();
-                connection.execute(statement);
-            } else {
-                if (!rows) rows = std::make_unique<fb::Transaction>(connection);
-                rows->execute(statement);
+                commit();
+                continue;
             }
+            const bool ddl = SqlScript::isDdl(statement);
+            if (current && ddl != currentIsDdl) commit();
+            if (!current) {
+                current = std::make_unique<fb::Transaction>(connection);
+                currentIsDdl = ddl;
+            }
+            current->execute(statement);
         } catch (const fb::Error& e) {
             throw SchemaError(QStringLiteral("%1 中的语句执行失败：%2\n%3")
                                   .arg(QFileInfo(path).fileName(), shortened(statement), e.message()));
         }
     }
     try {
-        commitRows();
+        commit();
     } catch (const fb::Error& e) {
         throw SchemaError(QStringLiteral("%1 提交失败：%2").arg(QFileInfo(path).fileName(), e.message()));
     }

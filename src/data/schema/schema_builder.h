@@ -18,9 +18,9 @@ private:
 // the registry MUTILDB.FDB at build time, and fresh databases for tests.
 //
 // Each database is created with page size 16384 and default character set UNICODE_FSS, through
-// the embedded engine (a local path) or a server ("host/port:path"). Every structure statement
-// (CREATE, ALTER, ...) is committed on its own, so the rows that follow can use it; the other
-// statements of one file run in one transaction, committed at the end of the file.
+// the embedded engine (a local path) or a server ("host/port:path"). Structure statements
+// (CREATE, ALTER, ...) are committed before the rows that follow them are written; a run of row
+// statements shares one transaction; "COMMIT;" in a file commits at that point.
 class SchemaBuilder {
 public:
     enum class Kind {
