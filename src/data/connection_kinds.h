@@ -93,7 +93,8 @@ private:
     QString askServerDir(const QString& host) const;
     fb::ConnectParams networkParams(const QString& database) const;
     fb::ConnectParams cloudParams(const CloudKey& key, const QString& database) const;
-    CloudKey requireCloudKey() const;
+    // The decoded key; ConnectionFailure when it is unusable.
+    static CloudKey requireCloudKey(const QString& stored);
 
     const SessionState& session_;
     ServerPorts ports_;

@@ -194,9 +194,6 @@ private:
     void ensureOpen();
     void reconnect();
     void openAccountSet(const fb::ConnectParams& params, const QString& failurePrefix);
-    QString nextBillCode(const CodeTarget& target, const QDate& day);
-    std::optional<QString> nextMasterCode(const CodeTarget& target);
-    void loadOptions();
     void loadCompany();
     void dropMissingPresets();
 
@@ -204,6 +201,7 @@ private:
     ServerPorts ports_;
     std::function<QDateTime()> clock_;
     fb::Connection fdCon_;
+    std::optional<fb::ConnectParams> accountSet_;  // what fdCon opens again after going off line
     fb::Connection registry_;
     bool offline_ = false;
     int appNoOps_ = 0;

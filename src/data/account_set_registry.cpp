@@ -1,0 +1,297 @@
+#include "data/account_set_registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/prompter.h"
+#include "core/session_state.h"
+#include "core/sys_options.h"
+#include "core/sysset_ini.h"
+#include "data/companion_protocol.h"
+#include "data/fb/error.h"
+
+namespace {
+
+const QString kPasswordCaption = QStringLiteral("账套密码");
+const QString kTemplateFile = QStringLiteral("xmSale.FDB");
+
+}  // namespace
+
+AccountSetRegistry::AccountSetRegistry(SessionState& session, ServerPorts ports)
+    : session_(session), ports_(std::move(ports)) {}
+
+AccountSetRegistry::~AccountSetRegistry() { close(); }
+
+// ---------------------------------------------------------------------------------------------
+// opening
+
+AccountSetRegistry::OpenResult AccountSetRegistry::open() {
+    canLogin_ = false;
+    OpenResult onFailure = OpenResult::Failed;
+    try {
+        switch (session_.DBType) {
+        case kDBTypeStandalone: ConnToLocalFireBird(); break;
+        case kDBTypeNetwork:
+            onFailure = OpenResult::FailedShowNetConfig;
+            ConnToNetFirebird();
+            break;
+        case kDBTypeCloud:
+            onFailure = OpenResult::FailedShowYunConfig;
+            ConnToYunFirebird();
+            break;
+        default: ShowWarning(QStringLiteral("没有该软件连接类型")); return OpenResult::UnknownKind;
+        }
+    } catch (const ConnectionFailure& failure) {
+        ShowWarning(failure.text());
+        return onFailure;
+    }
+    return OpenResult::Opened;
+}
+
+void AccountSetRegistry::ConnToLocalFireBird() {
+    const auto target = ConnectionKinds(session_, ports_).localRegistry();
+    serverDir_.clear();
+    ConnectionKinds::open(con_, target.params, ConnectionKinds::localRegistryFailure());
+}
+
+void AccountSetRegistry::ConnToNetFirebird() {
+    const auto target = ConnectionKinds(session_, ports_).networkRegistry();
+    serverDir_ = target.serverDir;
+    ConnectionKinds::open(con_, target.params, ConnectionKinds::remoteFailure());
+}
+
+void AccountSetRegistry::ConnToYunFirebird() {
+    // The raw key is kept first: it also names the customer whose rows the list shows.
+    session_.CloudKey = SysOptions::load(session_.sysSetPath(), session_.AppPath).UKEY;
+    const auto target = ConnectionKinds(session_, ports_).cloudRegistry();
+    serverDir_ = target.serverDir;
+    ConnectionKinds::open(con_, target.params, ConnectionKinds::remoteFailure());
+}
+
+bool AccountSetRegistry::managementAllowed() const { return session_.DBType == kDBTypeStandalone; }
+
+fb::Connection AccountSetRegistry::releaseConnection() {
+    fb::Connection out = std::move(con_);
+    con_ = fb::Connection();
+    return out;
+}
+
+void AccountSetRegistry::close() { con_.close(); }
+
+// ---------------------------------------------------------------------------------------------
+// the list
+
+bool AccountSetRegistry::LoadMultiDB() {
+    QString failure;
+    {
+        WaitScope wait(QStringLiteral("下载数据"), QStringLiteral("正在载入账套，请稍后......"));
+        try {
+            if (session_.DBType == kDBTypeCloud) {
+                list_ = con_.query(QStringLiteral("SELECT a.ID, a.DBPWD, a.DBName, a.DBDate , a.DBNote FROM MutilDBTable a, "
+                                                  "ZlCustom b where a.UID=b.iID AND b.UKEY=:sKey ORDER BY a.ID"),
+                                   {{QStringLiteral("sKey"), session_.CloudKey}});
+            } else {
+                list_ = con_.query(QStringLiteral("SELECT ID, DBPWD, DBNAME , DBDATE , DBNOTE  FROM MUTILDBTABLE ORDER BY ID"));
+            }
+            listOpen_ = true;
+        } catch (const fb::Error& e) {
+            failure = e.message();
+        }
+    }
+    if (failure.isNull()) return true;
+    list_ = DataSet();
+    listOpen_ = false;
+    ShowError(QStringLiteral("读取账套管理文件失败。") + failure);
+    return false;
+}
+
+AccountSetEntry AccountSetRegistry::entry(int row) const {
+    AccountSetEntry e;
+    if (row < 0 || row >= list_.rowCount()) return e;
+    e.id = list_.value(row, QStringLiteral("ID")).toInt();
+    e.name = list_.value(row, QStringLiteral("DBNAME")).toString();
+    e.password = list_.value(row, QStringLiteral("DBPWD")).toString();
+    e.date = list_.value(row, QStringLiteral("DBDATE")).toDate();
+    e.note = list_.value(row, QStringLiteral("DBNOTE")).toString();
+    return e;
+}
+
+bool AccountSetRegistry::selectedName(int row, QString& name) const {
+    name = entry(row).name.trimmed();
+    return !name.isEmpty();
+}
+
+QString AccountSetRegistry::accountSetFile(const QString& name) const { return session_.dataDir() + name + QStringLiteral(".FDB"); }
+
+// ---------------------------------------------------------------------------------------------
+// entering
+
+bool AccountSetRegistry::enter(int row) {
+    if (!listOpen_ || list_.isEmpty()) {
+        ShowError(QStringLiteral("当前没有账套信息，不能进入系统。"));
+        return false;
+    }
+    QString name;
+    if (!selectedName(row, name)) {
+        ShowWarning(QStringLiteral("请选择一个账套。"));
+        return false;
+    }
+    session_.ServerDir = serverDir_.trimmed();
+    session_.CurDBName = name;
+    canLogin_ = true;
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// new account set
+
+AccountSetRegistry::NameCheck AccountSetRegistry::checkName(const QString& trimmedName) {
+    if (trimmedName.isEmpty()) return NameCheck::Empty;
+    const QString upper = trimmedName.toUpper();
+    for (const char* reserved : {"XMSALE", "XMSALE.FDB", "MUTILDB", "MUTILDB.FDB"})
+        if (upper == QLatin1String(reserved)) return NameCheck::Reserved;
+    if (!companion_protocol::isPlainAccountSetName(trimmedName)) return NameCheck::Unusable;
+    static const QString invalid = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : trimmedName)
+        if (invalid.contains(c)) return NameCheck::Unusable;
+    return NameCheck::Ok;
+}
+
+QString AccountSetRegistry::defaultPassword() const {
+    return SysSetIni(session_.sysSetPath())
+        .readString(QStringLiteral("SysSet"), QStringLiteral("DefaultDBPwd"), QString::fromLatin1(kDefaultAccountSetPassword));
+}
+
+void AccountSetRegistry::addRow(const QString& name, const QString& note) {
+    con_.execute(QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) VALUES (:sName, :dDate, :sPwd, :sNote)"),
+                 {{QStringLiteral("sName"), name},
+                  {QStringLiteral("dDate"), QDate::currentDate()},
+                  {QStringLiteral("sPwd"), defaultPassword()},
+                  {QStringLiteral("sNote"), note}});
+}
+
+AccountSetRegistry::CreateResult AccountSetRegistry::createAccountSet(const QString& name, const QString& note) {
+    const QString n = name.trimmed();
+    switch (checkName(n)) {
+    case NameCheck::Empty: ShowWarning(QStringLiteral("请输入账套名称，请使用数字或字母。")); return CreateResult::NameMissing;
+    case NameCheck::Reserved:
+        ShowWarning(QStringLiteral("该名称为系统内置账套，不能使用这个名称，请重新输入。"));
+        return CreateResult::NameRejected;
+    case NameCheck::Unusable:
+        ShowWarning(QStringLiteral("账套名称不能含有 \\ / : * ? \" < > | 等字符，请使用数字或字母。"));
+        return CreateResult::NameRejected;
+    case NameCheck::Ok: break;
+    }
+    const QString target = accountSetFile(n);
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+        ShowWarning(QStringLiteral("该账套文件已存在，请重新输入。"));
+        return CreateResult::Exists;
+    }
+    if (!managementAllowed() || !QFile::copy(session_.dataDir() + kTemplateFile, target)) {
+        ShowError(QStringLiteral("建立账套失败。"));
+        return CreateResult::Failed;
+    }
+    // The template may be read-only; the new account set must be writable.
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
+    try {
+        addRow(n, note.trimmed());
+    } catch (const fb::Error& e) {
+        // Without its row the copy would only block the name: take it away again.
+        QFile::remove(target);
+        ShowError(QStringLiteral("建立账套失败。") + e.message());
+        return CreateResult::Failed;
+    }
+    ShowInfo(QStringLiteral("建立账套成功。"));
+    return CreateResult::Created;
+}
+
+// ---------------------------------------------------------------------------------------------
+// delete and password
+
+bool AccountSetRegistry::deleteAccountSet(int row) {
+    if (!managementAllowed()) return false;
+    if (!listOpen_ || list_.isEmpty()) {
+        ShowWarning(QStringLiteral("当前没有账套信息。"));
+        return false;
+    }
+    QString name;
+    if (!selectedName(row, name)) {
+        ShowWarning(QStringLiteral("请在列表中选择一个账套后点删除账套。"));
+        return false;
+    }
+    // Only a plain account set of the data folder is ever deleted: never the template, the
+    // registry or a file a crafted name points to.
+    switch (checkName(name)) {
+    case NameCheck::Reserved: ShowWarning(QStringLiteral("该名称为系统内置账套，不能删除。")); return false;
+    case NameCheck::Empty:
+    case NameCheck::Unusable: ShowError(QStringLiteral("账套名称无效，删除失败。")); return false;
+    case NameCheck::Ok: break;
+    }
+    const QString file = accountSetFile(name);
+    if (!QFileInfo(file).isFile()) {
+        ShowError(QStringLiteral("当前选中的账套文件不存在，删除失败。"));
+        return false;
+    }
+    if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的账套文件：[ ") + name + QStringLiteral(" ]"))) return false;
+    QString typed;
+    if (!prompter().inputPassword(kPasswordCaption, QStringLiteral("输入账套密码:(默认为 %1)").arg(defaultPassword()), typed))
+        return false;
+    const AccountSetEntry e = entry(row);
+    if (typed.trimmed() != e.password.trimmed()) {
+        ShowWarning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
+        return false;
+    }
+    try {
+        if (!QFile::remove(file)) {
+            ShowError(QStringLiteral("删除账套失败。"));
+            return false;
+        }
+        con_.execute(QStringLiteral("DELETE FROM MUTILDBTABLE WHERE ID=:iID"), {{QStringLiteral("iID"), e.id}});
+    } catch (const fb::Error& err) {
+        ShowError(QStringLiteral("删除账套发生错误:") + err.message());
+        return false;
+    }
+    return true;
+}
+
+bool AccountSetRegistry::changePassword(int row) {
+    if (!managementAllowed()) return false;
+    if (!listOpen_ || list_.isEmpty()) {
+        ShowWarning(QStringLiteral("当前没有账套信息。"));
+        return false;
+    }
+    QString name;
+    if (!selectedName(row, name)) {
+        ShowWarning(QStringLiteral("请选择一个账套。"));
+        return false;
+    }
+    if (checkName(name) != NameCheck::Ok || !QFileInfo(accountSetFile(name)).isFile()) {
+        ShowError(QStringLiteral("当前选中的账套文件不存在。"));
+        return false;
+    }
+    QString oldPassword, newPassword, repeated;
+    if (!prompter().inputPassword(kPasswordCaption, QStringLiteral("请输入旧密码：(默认为 %1)").arg(defaultPassword()),
+                                  oldPassword) ||
+        !prompter().inputPassword(kPasswordCaption, QStringLiteral("请输入新密码："), newPassword) ||
+        !prompter().inputPassword(kPasswordCaption, QStringLiteral("请再次输入新密码："), repeated))
+        return false;
+    if (newPassword.trimmed() != repeated.trimmed()) {
+        ShowWarning(QStringLiteral("两次输入的新密码不一样，请重新输入。"));
+        return false;
+    }
+    const AccountSetEntry e = entry(row);
+    if (oldPassword.trimmed() != e.password.trimmed()) {
+        ShowWarning(QStringLiteral("输入的账套旧密码不正确，请重试。"));
+        return false;
+    }
+    try {
+        con_.execute(QStringLiteral("UPDATE MUTILDBTABLE SET DBPWD=:sPwd WHERE ID=:iID"),
+                     {{QStringLiteral("sPwd"), newPassword.trimmed()}, {QStringLiteral("iID"), e.id}});
+    } catch (const fb::Error& err) {
+        ShowError(QStringLiteral("修改失败：") + err.message());
+        return false;
+    }
+    list_.setValue(row, QStringLiteral("DBPWD"), newPassword.trimmed());
+    ShowInfo(QStringLiteral("该账套的新密码修改成功，请记住新密码。"));
+    return true;
+}

@@ -1,0 +1,79 @@
+#include "data/code_sequence.h"
+
+#include <ibase.h>
+
+#include "data/fb/connection.h"
+#include "data/fb/error.h"
+
+namespace {
+
+// Characters with a meaning in a SIMILAR TO pattern, escaped with "\".
+QString similarLiteral(const QString& text) {
+    static const QString special = QStringLiteral("[]()|^-+*%_?{}\\");
+    QString out;
+    for (const QChar c : text) {
+        if (special.contains(c)) out += QLatin1Char('\\');
+        out += c;
+    }
+    return out;
+}
+
+std::optional<qint64> decimalNumber(const QString& digits) {
+    if (digits.isEmpty()) return std::nullopt;
+    for (const QChar c : digits)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    bool ok = false;
+    const qint64 n = digits.toLongLong(&ok);
+    return ok ? std::optional<qint64>(n) : std::nullopt;
+}
+
+}  // namespace
+
+CodeTarget CodeTarget::of(CodeKind kind) {
+    switch (kind) {
+    case CodeKind::IssueBill: return {QStringLiteral("BUSBILL"), QStringLiteral("BILLCODE"), QStringLiteral("CK."), true};
+    case CodeKind::ReceiptBill: return {QStringLiteral("BUSBILL"), QStringLiteral("BILLCODE"), QStringLiteral("RK."), true};
+    case CodeKind::Goods: return {QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"), QStringLiteral("S"), false};
+    case CodeKind::TradingUnit: return {QStringLiteral("ZLCUSTOM"), QStringLiteral("CUSCODE"), QStringLiteral("K"), false};
+    case CodeKind::Employee: return {QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E"), false};
+    }
+    return {};
+}
+
+QString CodeSequence::billPrefix(const QString& header, const QDate& day) {
+    return header.trimmed() + day.toString(QStringLiteral("yyyyMMdd"));
+}
+
+std::optional<qint64> CodeSequence::numberAtFixedPlace(const QString& maxCode, int firstIndex) {
+    return decimalNumber(maxCode.trimmed().mid(firstIndex, 5));
+}
+
+QString CodeSequence::formatNumber(qint64 number) { return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')); }
+
+CodeSequence::Maxima CodeSequence::readMaxima(fb::Connection& con, const QString& table, const QString& column,
+                                              const QString& textPrefix, const QString& numberPrefix) {
+    const QString t = table.trimmed();
+    const QString c = column.trimmed();
+    Maxima m;
+    const DataSet text = con.query(QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 STARTING WITH :sPrefix").arg(c, t),
+                                   {{QStringLiteral("sPrefix"), textPrefix}});
+    if (!text.isEmpty()) m.textMax = text.value(0, 0).toString().trimmed();
+    if (m.textMax.isEmpty()) return m;
+
+    // The largest number among codes that are exactly numberPrefix + digits: longest number first
+    // (leading zeros aside), then the highest text of equal length.
+    const int from = numberPrefix.size() + 1;
+    const QString number = QStringLiteral("TRIM(LEADING '0' FROM SUBSTRING(%1 FROM %2))").arg(c).arg(from);
+    const DataSet top = con.query(
+        QStringLiteral("SELECT FIRST 1 %1 AS TOPNO FROM %2 WHERE %1 STARTING WITH :sPrefix "
+                       "AND %1 SIMILAR TO :sPattern ESCAPE '\\' ORDER BY CHAR_LENGTH(%3) DESC, %3 DESC")
+            .arg(c, t, number),
+        {{QStringLiteral("sPrefix"), numberPrefix}, {QStringLiteral("sPattern"), similarLiteral(numberPrefix) + QStringLiteral("[0-9]+")}});
+    if (!top.isEmpty()) m.numericMax = decimalNumber(top.value(0, 0).toString().mid(numberPrefix.size()));
+    return m;
+}
+
+bool CodeSequence::isUniqueViolationOn(const fb::Error& error, const QString& table) {
+    if (!error.hasGdsCode(isc_unique_key_violation) && !error.hasGdsCode(isc_no_dup)) return false;
+    return error.message().contains(QStringLiteral("on table \"%1\"").arg(table.trimmed()), Qt::CaseInsensitive);
+}
