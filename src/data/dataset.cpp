@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "core/decimal.h"
+#include "core/display_format.h"
 #include "data/scaled_number.h"
 
 namespace {
@@ -85,7 +86,10 @@ QString formatScaled(int64_t raw, int decimals, const QString& format) {
         if (have == 0) text += QLatin1Char('.');
         text += QString(f.minDecimals - have, QLatin1Char('0'));
     }
-    if (text == QLatin1String("-0") || (text.startsWith(QLatin1String("-0")) && !text.contains(QRegularExpression(QStringLiteral("[1-9]")))))
+    // A value that rounds to zero carries no minus sign.
+    if (text.startsWith(QLatin1Char('-')) && !std::any_of(text.begin(), text.end(), [](QChar c) {
+            return c >= QLatin1Char('1') && c <= QLatin1Char('9');
+        }))
         text.remove(0, 1);
     return f.grouping ? groupThousands(text) : text;
 }
@@ -303,7 +307,11 @@ QString DataSet::displayText(int row, const QString& name) const { return displa
 
 QString DataSet::formatValue(const QVariant& v, FieldType type, const QString& format) {
     if (!v.isValid() || v.isNull()) return QString();
-    if (isDecimal(v)) return formatScaled(v.value<Decimal>().raw(), 4, format);
+    if (isDecimal(v)) {
+        const Decimal d = v.value<Decimal>();
+        if (DisplayFormat::isValid(format)) return d.format(format);  // the program's own "0.00" formats
+        return formatScaled(d.raw(), Decimal::kDecimals, format);
+    }
     switch (v.metaType().id()) {
         case QMetaType::Int:
         case QMetaType::LongLong:

@@ -2,13 +2,32 @@
 
 
 #include <QVector>
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
 
 namespace fb::detail {
 
 using namespace Firebird;
 
+namespace {
+
+// Database file names travel as UTF-8 and the engine turns them into the system's character
+// set through the C locale. Under the bare "C" locale a name such as "/home/张三/账套.FDB"
+// cannot be converted, so a non-UTF-8 LC_CTYPE is switched to C.UTF-8 (as Qt does at start).
+void ensureUtf8FileNames() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0)) return;
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
+}
+
+}  // namespace
+
 IMaster* master() {
-    static IMaster* const instance = fb_get_master_interface();
+    static IMaster* const instance = [] {
+        ensureUtf8FileNames();
+        return fb_get_master_interface();
+    }();
     return instance;
 }
 
