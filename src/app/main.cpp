@@ -1,12 +1,22 @@
 #include <QApplication>
-#include <QLabel>
+
+#include "app/startup.h"
+#include "core/session_state.h"
+#include "framework/dialog_prompter.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    app.setApplicationDisplayName(QStringLiteral("Ximo出入库管理软件"));
-    QLabel label(QStringLiteral("Ximo出入库管理软件"));
-    label.resize(480, 200);
-    label.setAlignment(Qt::AlignCenter);
-    label.show();
-    return app.exec();
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    // Every message, question and wait panel of the program goes through the dialogs.
+    DialogPrompter dialogs;
+    setPrompter(&dialogs);
+
+    int code = 0;
+    {
+        Startup startup(SessionState::instance());
+        code = startup.run();
+    }
+    setPrompter(nullptr);
+    return code;
 }

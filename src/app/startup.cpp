@@ -1,0 +1,146 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "app/idle_input_filter.h"
+#include "app/select_db_page.h"
+#include "app/single_instance_guard.h"
+#include "app/startup_environment.h"
+#include "app/startup_placeholder_window.h"
+#include "core/prompter.h"
+#include "core/session_state.h"
+#include "core/sysset_ini.h"
+#include "data/account_set_registry.h"
+#include "data/data_module.h"
+#include "settings/net_config_dialog.h"
+#include "settings/server_config.h"
+#include "settings/yun_config_dialog.h"
+
+Startup::Startup(SessionState& session) : session_(session) {}
+
+Startup::~Startup() {
+    // The main window and the input hook go before the data module they use.
+    mainWindow_.reset();
+    idleFilter_.reset();
+    if (Tdm::instance() == tdm_.get()) Tdm::setInstance(nullptr);
+    tdm_.reset();
+    registry_.reset();
+    guard_.reset();
+}
+
+QString Startup::alreadyRunningText() { return QStringLiteral("应用程序已经运行。 "); }
+
+Startup::Outcome Startup::start() {
+    if (!acquireGuard()) return Outcome::AlreadyRunning;
+
+    startup_environment::applyApplicationLook();
+    startup_environment::installQtTranslations();
+    startup_environment::applyFixedLocale();
+    checkScreen();
+
+    if (appFolder_.isEmpty()) session_.setAppPathFromExecutable();
+    else session_.setAppPath(appFolder_);
+    readConnectionKind();
+
+    if (!chooseAccountSet()) return Outcome::NoAccountSet;
+    if (!createDataModule()) return Outcome::NoConnection;
+    // Operator login comes here once it exists; the main window follows it.
+    showMainWindow();
+    return Outcome::Running;
+}
+
+int Startup::run() {
+    const Outcome outcome = start();
+    if (outcome != Outcome::Running) return 0;
+    return QApplication::exec();
+}
+
+bool Startup::acquireGuard() {
+    guard_ = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::DefaultName, guardDir_);
+    if (guard_->tryAcquire()) return true;
+    if (guard_->heldElsewhere()) {
+        ShowInfo(alreadyRunningText());
+        return false;
+    }
+    // The lock cannot be made at all (no writable runtime folder): starting unguarded is better
+    // than not starting.
+    return true;
+}
+
+QSize Startup::screenSize() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->size() : QSize();
+}
+
+void Startup::checkScreen() {
+    const QSize size = screenSize();
+    if (size.isValid() && startup_environment::screenTooSmall(size))
+        ShowInfo(startup_environment::resolutionWarningText());
+}
+
+void Startup::readConnectionKind() {
+    session_.DBType = kDBTypeStandalone;
+    const SysSetIni ini(session_.sysSetPath());
+    if (ini.hasSection(QStringLiteral("SysSet")))
+        session_.DBType = ini.readInteger(QStringLiteral("SysSet"), QStringLiteral("DBType"), kDBTypeStandalone);
+}
+
+int Startup::runModal(QDialog& dialog) { return dialog.exec(); }
+
+bool Startup::chooseAccountSet() {
+    registry_ = std::make_unique<AccountSetRegistry>(session_, ports_);
+    TfrmSelectDB page(*registry_, session_);
+    if (!page.FormCreate()) {
+        registry_->close();
+        return false;
+    }
+    runModal(page);
+    if (!page.CanLogin()) {
+        registry_->close();
+        return false;
+    }
+    return true;
+}
+
+bool Startup::createDataModule() {
+    tdm_ = std::make_unique<Tdm>(session_);
+    tdm_->setServerPorts(ports_);
+    tdm_->adoptRegistryConnection(registry_->releaseConnection());
+    Tdm::setInstance(tdm_.get());
+
+    Tdm::CreateResult result = Tdm::CreateResult::EndProgram;
+    try {
+        result = tdm_->DataModuleCreate();
+    } catch (const std::exception& e) {
+        // A database error while loading the options ends the start with its text.
+        ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    switch (result) {
+    case Tdm::CreateResult::Ready: break;
+    case Tdm::CreateResult::EndProgram: return false;
+    case Tdm::CreateResult::EndAfterNetConfig: {
+        TfrmNetConfig dialog(session_.sysSetPath());
+        runModal(dialog);
+        return false;
+    }
+    case Tdm::CreateResult::EndAfterYunConfig: {
+        TfrmYunConfig dialog(session_.sysSetPath());
+        runModal(dialog);
+        return false;
+    }
+    }
+    // The settings file (new on a first start) holds server passwords.
+    server_config::restrictToOwner(session_.sysSetPath());
+
+    idleFilter_ = std::make_unique<IdleInputFilter>([dm = tdm_.get()] { dm->noteUserInput(); });
+    idleFilter_->install();
+    tdm_->startOfflineTimer();
+    return true;
+}
+
+void Startup::showMainWindow() {
+    mainWindow_ = std::make_unique<StartupPlaceholderWindow>(session_.CurDBName);
+    mainWindow_->show();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <memory>
+
+#include "data/connection_kinds.h"
+
+class AccountSetRegistry;
+class IdleInputFilter;
+class QDialog;
+class QMainWindow;
+class SingleInstanceGuard;
+class Tdm;
+struct SessionState;
+
+// The start of the program, step by step on the user-interface thread: single-instance guard,
+// fixed locale and look, screen check, AppPath, connection kind, the account-set page, the data
+// module with its connection and options, then the main window. start() runs everything up to
+// the main window; the caller then runs the event loop. Every step that ends the program has
+// shown its message before start() returns.
+class Startup {
+public:
+    enum class Outcome {
+        AlreadyRunning,   // another copy holds the guard ("应用程序已经运行。 ")
+        NoAccountSet,     // the account-set page closed without a choice, or could not open
+        NoConnection,     // the data module could not connect or load the options
+        Running,          // the main window is shown
+    };
+
+    explicit Startup(SessionState& session);
+    virtual ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    Outcome start();
+    // start(), then the event loop until the main window closes; the process exit code.
+    int run();
+
+    // ---- settings a test changes before start() ----
+    // Folder of the single-instance lock (default: the user's runtime folder).
+    void setGuardDir(const QString& dir) { guardDir_ = dir; }
+    // AppPath (default: the folder of the executable).
+    void setAppFolder(const QString& folder) { appFolder_ = folder; }
+    void setServerPorts(const ServerPorts& ports) { ports_ = ports; }
+
+    // ---- what start() leaves behind ----
+    Tdm* dataModule() const { return tdm_.get(); }
+    QMainWindow* mainWindow() const { return mainWindow_.get(); }
+    SingleInstanceGuard* guard() const { return guard_.get(); }
+
+    static QString alreadyRunningText();  // "应用程序已经运行。 " (with the trailing blank)
+
+protected:
+    // Seams: the size of the screen the program starts on, and how a modal window is run.
+    virtual QSize screenSize() const;
+    // Runs the account-set page and the server settings dialogs of a failed connection.
+    virtual int runModal(QDialog& dialog);
+
+private:
+    bool acquireGuard();
+    void checkScreen();
+    void readConnectionKind();
+    bool chooseAccountSet();
+    bool createDataModule();
+    void showMainWindow();
+
+    SessionState& session_;
+    QString guardDir_;
+    QString appFolder_;
+    ServerPorts ports_;
+    std::unique_ptr<SingleInstanceGuard> guard_;
+    std::unique_ptr<AccountSetRegistry> registry_;
+    std::unique_ptr<Tdm> tdm_;
+    std::unique_ptr<IdleInputFilter> idleFilter_;
+    std::unique_ptr<QMainWindow> mainWindow_;
+};

@@ -1,0 +1,49 @@
+#include "app/startup_environment.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QPalette>
+#include <QToolTip>
+
+namespace startup_environment {
+
+QString currencySymbol() { return QStringLiteral("￥"); }
+
+QString resolutionWarningText() {
+    return QStringLiteral("您的显示器分辨率较小,为了软件显示效果更佳，建议使用高于该分辨率的显示器");
+}
+
+bool screenTooSmall(const QSize& screen) {
+    return screen.width() < kMinScreenWidth || screen.height() < kMinScreenHeight;
+}
+
+void applyFixedLocale() {
+    QLocale locale(QLocale::Chinese, QLocale::China);
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale::setDefault(locale);
+}
+
+void applyApplicationLook() {
+    QApplication::setApplicationDisplayName(QStringLiteral("Ximo出入库管理软件"));
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipText, Qt::red);
+    QToolTip::setPalette(tips);
+    // Qt keeps a tool-tip of ordinary length up for 10 000 ms by itself (longer texts longer).
+}
+
+bool installQtTranslations() {
+    static bool installed = false;
+    if (installed) return true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    QCoreApplication::installTranslator(translator);
+    installed = true;
+    return true;
+}
+
+}  // namespace startup_environment
