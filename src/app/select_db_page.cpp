@@ -51,16 +51,12 @@ TfrmSelectDB::TfrmSelectDB(AccountSetRegistry& registry, SessionState& session, 
 
     auto* buttons = new QVBoxLayout;
     btnIn = makeButton(this, "btnIn", QStringLiteral("登陆账套"), QStringLiteral("进入当前表格中选中的账套文件数据"));
-    btnIn->setDefault(true);
     btnNew = makeButton(this, "btnNew", QStringLiteral("建立账套"), QStringLiteral("建立一个新的没有数据的账套账本"));
     btnDel = makeButton(this, "btnDel", QStringLiteral("删除账套"),
                         QStringLiteral("删除表格中选中的账套数据，注：删除后不可恢复，即整个账套里的数据都没有了！"));
     btnMod = makeButton(this, "btnMod", QStringLiteral("账套密码"),
                         QStringLiteral("修改账套文件的保护密码，此密码只要针对【删除选中账套】这个功能，并不是操作员的登陆密码！"));
-    for (QPushButton* b : {btnIn, btnNew, btnDel, btnMod}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
+    for (QPushButton* b : {btnIn, btnNew, btnDel, btnMod}) buttons->addWidget(b);
     btnIn->setDefault(true);
     buttons->addStretch(1);
     layout->addLayout(buttons);

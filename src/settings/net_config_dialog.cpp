@@ -56,16 +56,13 @@ TfrmNetConfig::TfrmNetConfig(const QString& iniPath, QWidget* parent) : TfrmBase
     auto* buttons = new QHBoxLayout;
     BitBtn1 = new QPushButton(QStringLiteral("更多(&M)..."), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
     buttons->addWidget(BitBtn1);
     buttons->addStretch(1);
     btnYes = new QPushButton(QStringLiteral("保存(&Y)"), this);
     btnYes->setObjectName(QStringLiteral("btnYes"));
-    btnYes->setAutoDefault(false);
     buttons->addWidget(btnYes);
     btnNo = new QPushButton(QStringLiteral("取消(&C)"), this);
     btnNo->setObjectName(QStringLiteral("btnNo"));
-    btnNo->setAutoDefault(false);
     buttons->addWidget(btnNo);
     layout->addLayout(buttons);
 

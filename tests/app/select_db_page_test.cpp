@@ -83,8 +83,10 @@ TEST_F(SelectDbPageTest, ACreatedAccountSetAppearsAndCanBeEntered) {
     EXPECT_EQ(page.DBGrid->columnWidth(TfrmSelectDB::ColDate), 110);
     EXPECT_TRUE(QFile::exists(install.dataDir() + "总店.FDB"));
 
+    // Enter in the grid presses the default button "登陆账套".
     page.selectRow(0);
-    page.btnIn->click();
+    page.DBGrid->setFocus();
+    pressKey(page.DBGrid, Qt::Key_Return);
     EXPECT_TRUE(page.CanLogin());
     EXPECT_EQ(page.result(), QDialog::Accepted);
     EXPECT_EQ(session.CurDBName, "总店");
