@@ -127,6 +127,27 @@ TEST(XlsxReader, SecondSheetByNameWithPrefixedElementsAnd1904Dates) {
     EXPECT_EQ(table.cell(1, 1), QStringLiteral("1904-01-01"));
 }
 
+TEST(XlsxReader, RefusesASheetThatWouldFillTheMemory) {
+    // A few bytes per cell in the file, a whole row of cells in the table.
+    QByteArray sheet = "<worksheet><sheetData>";
+    for (int r = 1; r <= 10; ++r) sheet += QStringLiteral("<row r=\"%1\"><c r=\"XFD%1\"><v>1</v></c></row>").arg(r).toUtf8();
+    sheet += "</sheetData></worksheet>";
+    auto entries = package();
+    entries[5].second = sheet;
+    QTemporaryDir dir;
+    const QString path = saved(dir, QStringLiteral("wide.xlsx"), MakeZip(entries));
+
+    XlsxReader reader;
+    ASSERT_TRUE(reader.open(path));
+    reader.setCellLimit(100000);
+    SheetTable table;
+    EXPECT_FALSE(reader.readSheet(0, table));
+    EXPECT_TRUE(reader.error().contains(QStringLiteral("太大"))) << reader.error().toStdString();
+    reader.setCellLimit(200000);
+    ASSERT_TRUE(reader.readSheet(0, table)) << reader.error().toStdString();
+    EXPECT_EQ(table.cell(9, 16383), QStringLiteral("1"));
+}
+
 // Every hostile file gives a reason in Chinese, never a crash, whichever reader is asked.
 TEST(SheetReaders, HostileFilesAreRefusedWithAReason) {
     QTemporaryDir dir;

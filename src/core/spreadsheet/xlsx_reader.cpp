@@ -356,6 +356,7 @@ bool XlsxReader::readSheet(int index, SheetTable& table) {
 bool XlsxReader::readCells(QXmlStreamReader& xml, SheetTable& table) {
     int row = -1;
     int column = -1;
+    qint64 cells = 0;  // cells the table holds, padding included
     while (!xml.atEnd()) {
         xml.readNext();
         if (isElement(xml, QLatin1String("row"))) {
@@ -393,7 +394,14 @@ bool XlsxReader::readCells(QXmlStreamReader& xml, SheetTable& table) {
             bool ok = true;
             const QString text = cellText(type, style, value, inlineText, ok);
             if (!ok) return false;
-            table.setCell(cellRow, cellColumn, text);
+            if (!text.isEmpty()) {
+                const qint64 held = cellRow < table.rows.size() ? table.rows.at(cellRow).size() : 0;
+                cells += qMax<qint64>(0, cellColumn + 1 - held);
+                if (cells > cellLimit_) {
+                    return setError(QStringLiteral("该工作表太大（超过%1个单元格），无法读取。").arg(cellLimit_));
+                }
+                table.setCell(cellRow, cellColumn, text);
+            }
             row = cellRow;
             column = cellColumn;
         }

@@ -28,6 +28,12 @@ public:
 
     static constexpr qint64 kMaxPartSize = qint64(1) << 30;
 
+    // A sheet whose table would hold more cells than this (empty ones before the last filled
+    // cell of a row included) is refused rather than filling the memory; by default as many
+    // cells as an Excel 97-2003 sheet holds.
+    static constexpr qint64 kDefaultCellLimit = qint64(65536) * 256;
+    void setCellLimit(qint64 cells) { cellLimit_ = cells; }
+
 private:
     struct SheetEntry {
         QString name;
@@ -53,4 +59,5 @@ private:
     QStringList sharedStrings_;
     QVector<int> styleKinds_;  // per cell format: a NumberFormatKind
     bool date1904_ = false;
+    qint64 cellLimit_ = kDefaultCellLimit;
 };
