@@ -94,19 +94,50 @@ QString formatScaled(int64_t raw, int decimals, const QString& format) {
     return f.grouping ? groupThousands(text) : text;
 }
 
+bool isNumber(const QVariant& v) {
+    switch (v.metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::Long:
+        case QMetaType::Double:
+        case QMetaType::Float: return true;
+        default: return isDecimal(v);
+    }
+}
+
+// A number as ten-thousandths (Decimal's own scale); false when it has no exact such form.
+bool tenThousandthsOf(const QVariant& v, int64_t* raw) {
+    if (isDecimal(v)) {
+        *raw = v.value<Decimal>().raw();
+        return true;
+    }
+    switch (v.metaType().id()) {
+        case QMetaType::Double:
+        case QMetaType::Float: return scaled::parse(QString::number(v.toDouble(), 'f', 8), Decimal::kDecimals, raw);
+        case QMetaType::QString: return scaled::parse(v.toString(), Decimal::kDecimals, raw);
+        default: return scaled::rescale(v.toLongLong(), 0, Decimal::kDecimals, raw);
+    }
+}
+
 int compareValues(const QVariant& a, const QVariant& b) {
     const bool an = !a.isValid(), bn = !b.isValid();
     if (an || bn) return an == bn ? 0 : (an ? -1 : 1);
-    if (isDecimal(a) && isDecimal(b)) {
-        const auto x = a.value<Decimal>().raw(), y = b.value<Decimal>().raw();
-        return x < y ? -1 : (x > y ? 1 : 0);
+    // Against a Decimal, numbers and numeric text compare by value ("100" finds 100.0000).
+    const auto numeric = [](const QVariant& v) { return isNumber(v) || v.metaType().id() == QMetaType::QString; };
+    if ((isDecimal(a) || isDecimal(b)) && numeric(a) && numeric(b)) {
+        int64_t x = 0, y = 0;
+        if (tenThousandthsOf(a, &x) && tenThousandthsOf(b, &y)) return x < y ? -1 : (x > y ? 1 : 0);
     }
     if (a.metaType().id() == QMetaType::QString && b.metaType().id() == QMetaType::QString)
         return QString::localeAwareCompare(a.toString(), b.toString());
     const QPartialOrdering order = QVariant::compare(a, b);
     if (order == QPartialOrdering::Less) return -1;
     if (order == QPartialOrdering::Greater) return 1;
-    return 0;
+    if (order == QPartialOrdering::Equivalent) return 0;
+    return QString::compare(a.toString(), b.toString());  // unrelated types: by their text
 }
 
 }  // namespace
@@ -230,11 +261,12 @@ int DataSet::locate(const QString& name, const QVariant& v, Qt::CaseSensitivity 
     const int col = requireColumn(name);
     for (int r = 0; r < rows_.size(); ++r) {
         const QVariant& cell = rows_[r][col];
-        if (cs == Qt::CaseInsensitive && cell.metaType().id() == QMetaType::QString &&
-            v.metaType().id() == QMetaType::QString) {
-            if (cell.toString().compare(v.toString(), Qt::CaseInsensitive) == 0) return r;
-        } else if (cell.isValid() == v.isValid() && compareValues(cell, v) == 0) {
-            if (!cell.isValid() || cell == v || isDecimal(cell) || cell.toString() == v.toString()) return r;
+        if (!cell.isValid() || !v.isValid()) {
+            if (cell.isValid() == v.isValid()) return r;
+        } else if (cell.metaType().id() == QMetaType::QString && v.metaType().id() == QMetaType::QString) {
+            if (cell.toString().compare(v.toString(), cs) == 0) return r;
+        } else if (compareValues(cell, v) == 0) {
+            return r;
         }
     }
     return -1;
@@ -289,8 +321,8 @@ bool DataSet::last() {
 
 QVariant DataSet::value(const QString& name) const {
     const int col = requireColumn(name);
-    if (rows_.isEmpty() || eof_ || current_ < 0) return QVariant();
-    return rows_[current_][col];
+    if (current_ < 0) return QVariant();
+    return rows_[current_][col];  // at eof() the last row stays current
 }
 
 void DataSet::setValue(const QString& name, const QVariant& v) {

@@ -87,7 +87,7 @@ public:
     // True after next() moved past the last row, or when the set is empty.
     bool eof() const { return eof_ || rows_.isEmpty(); }
     bool bof() const { return current_ <= 0; }
-    // Value of the current row (NULL when empty or at eof()).
+    // Value of the current row (NULL when empty; at eof() the last row is still current).
     QVariant value(const QString& name) const;
     void setValue(const QString& name, const QVariant& value);
 

@@ -33,7 +33,7 @@ TEST(DataSet, NavigationLikeADatasetCursor) {
     for (ds.first(); !ds.eof(); ds.next()) seen << ds.value("billcode").toString();
     EXPECT_EQ(seen.size(), 3);
     EXPECT_EQ(seen.last(), QStringLiteral("CK.20250506-00003"));
-    EXPECT_FALSE(ds.value("BILLCODE").isValid());  // at eof there is no current value
+    EXPECT_EQ(ds.value("BILLCODE").toString(), seen.last());  // at eof the last row stays current
     EXPECT_TRUE(ds.prior());
     EXPECT_EQ(ds.recNo(), 2);
     EXPECT_TRUE(ds.last());
@@ -73,6 +73,9 @@ TEST(DataSet, EditsAppendsInsertsAndDeletes) {
     EXPECT_THROW(ds.appendRow(QVariantMap{{"NOPE", 1}}), std::out_of_range);
     EXPECT_EQ(ds.locate("billcode", "ck.20250506-00002", Qt::CaseInsensitive), 1);
     EXPECT_EQ(ds.locate("billcode", "ck.20250506-00002"), -1);
+    EXPECT_EQ(ds.locate("YSMONEY", 100), 0);  // a whole number finds the Decimal 100.0000
+    EXPECT_EQ(ds.locate("GETEDMONEY", QString("100")), 1);
+    EXPECT_EQ(ds.locate("GETEDMONEY", 7), -1);
 }
 
 TEST(DataSet, NoGetFollowsTheBillAmounts) {

@@ -166,3 +166,24 @@ TEST_F(FbTransaction, OpeningAMissingDatabaseCarriesTheEngineText) {
 }
 
 }  // namespace
+
+TEST(ConnectParams, TellsServerAddressesFromFiles) {
+    struct Case {
+        const char* database;
+        bool remote;
+    };
+    const Case cases[] = {
+        {"/srv/ximo/data/MUTILDB.FDB", false},
+        {"data/xmSale.FDB", false},
+        {"/data/odd:name.FDB", false},
+        {"C:\\Ximo\\data\\A.FDB", false},
+        {"127.0.0.1/9291:/srv/ximo/data/Mutildb.FDB", true},
+        {"dbhost:/srv/ximo/data/A.FDB", true},
+        {"inet://dbhost:9291//srv/A.FDB", true},
+    };
+    for (const Case& c : cases) {
+        fb::ConnectParams p;
+        p.database = QString::fromLatin1(c.database);
+        EXPECT_EQ(p.isRemote(), c.remote) << c.database;
+    }
+}

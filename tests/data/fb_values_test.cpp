@@ -104,21 +104,15 @@ TEST_F(FbValues, ScalarTypesRoundTrip) {
         {"MEMO", chinese},
         {"BI", QVariant::fromValue<qint64>(-9000000000000000000LL)},
         {"DBL", 0.125},
-        {"ID", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        const QVariant back = c.value.metaType().id() == QMetaType::Int
-                                  ? con.query("SELECT ID FROM T").value(0, 0)
-                                  : roundTrip(c.column, c.value);
-        if (QLatin1String(c.column) == QLatin1String("ID")) continue;
+        const QVariant back = roundTrip(c.column, c.value);
         ASSERT_TRUE(back.isValid());
-        EXPECT_EQ(back.metaType(), c.value.metaType().id() == QMetaType::QString && QLatin1String(c.column) != "S" &&
-                                           QLatin1String(c.column) != "MEMO"
-                                       ? QMetaType::fromType<QString>()
-                                       : c.value.metaType());
+        EXPECT_EQ(back.metaType(), c.value.metaType());
         EXPECT_EQ(back, c.value);
     }
+    EXPECT_EQ(con.query("SELECT ID FROM T").value(0, 0), QVariant(1));
 }
 
 TEST_F(FbValues, ChineseTextFillsVarchar1000AndServesAsKey) {
