@@ -80,7 +80,9 @@ public:
     bool finish() {
         if (socket_.state() == QAbstractSocket::ConnectedState) {
             socket_.write(QByteArray(proto::kEnd) + proto::kLineEnd);
-            socket_.waitForBytesWritten(kCloseWaitMs);
+            while (socket_.bytesToWrite() > 0 && socket_.state() == QAbstractSocket::ConnectedState &&
+                   socket_.waitForBytesWritten(kCloseWaitMs)) {
+            }
             if (socket_.state() == QAbstractSocket::ConnectedState) socket_.waitForDisconnected(kCloseWaitMs);
         }
         const bool clean = socket_.bytesAvailable() == 0;

@@ -1,24 +1,23 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QTcpSocket>
 
+#include "companion_test_support.h"
+#include "data/fb/connection.h"
+#include "data/fb/error.h"
 #include "support/firebird_server.h"
 
 namespace {
 
 bool acceptsConnections(quint16 port) {
-    QTcpSocket probe;
-    probe.connectToHost(QStringLiteral("127.0.0.1"), port);
-    const bool ok = probe.waitForConnected(2000);
-    probe.abort();
-    return ok;
+    return FirebirdTestServer::acceptsConnections(QStringLiteral("127.0.0.1"), port, 2000);
 }
 
 }  // namespace
 
 // The private server serves a database over TCP with its own SYSDBA and is gone after stop().
 TEST(FirebirdTestServer, ServesDatabasesOverTcpAndStops) {
+    serverTestApp();
     FirebirdTestServer server;
     ASSERT_TRUE(server.start()) << server.error().toStdString();
     ASSERT_TRUE(server.running());
@@ -49,4 +48,31 @@ TEST(FirebirdTestServer, ServesDatabasesOverTcpAndStops) {
     server.stop();
     EXPECT_FALSE(server.running());
     EXPECT_FALSE(acceptsConnections(port));
+}
+
+// The program's own client reaches the private server as it reaches a real one: "host/port:path".
+TEST(FirebirdTestServer, TheProgramsConnectionWorksAgainstIt) {
+    serverTestApp();
+    FirebirdTestServer server;
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+    fb::ConnectParams params;
+    params.database = server.remotePath(server.dataDir() + QStringLiteral("/wrapper.fdb"));
+    params.user = server.user();
+    params.password = server.password();
+    try {
+        fb::Connection::createDatabase(params);
+        fb::Connection c(params);
+        c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(20))"));
+        EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO T VALUES (:id, :name)"),
+                            {{QStringLiteral("id"), 7}, {QStringLiteral("name"), QStringLiteral("仓库")}}),
+                  1);
+        const DataSet rows = c.query(QStringLiteral("SELECT NAME FROM T WHERE ID = 7"));
+        ASSERT_EQ(rows.rowCount(), 1);
+        EXPECT_EQ(rows.value(0, QStringLiteral("NAME")).toString(), QStringLiteral("仓库"));
+    } catch (const fb::Error& e) {
+        FAIL() << e.what();
+    }
+    fb::ConnectParams wrong = params;
+    wrong.password = QStringLiteral("x") + server.password();
+    EXPECT_THROW(fb::Connection{wrong}, fb::Error);
 }

@@ -46,12 +46,13 @@ public:
         return false;
     }
 
-    // SIGTERM, a bounded wait, then SIGKILL.
+    // SIGTERM, a bounded wait, then SIGKILL. Firebird 3 usually ends within a fraction of a second,
+    // but now and then its shutdown hangs for good; the test databases are of no use afterwards anyway.
     void stop() {
         if (!process_) return;
         if (process_->state() != QProcess::NotRunning) {
             process_->terminate();
-            if (!process_->waitForFinished(15000)) {
+            if (!process_->waitForFinished(5000)) {
                 process_->kill();
                 process_->waitForFinished(5000);
             }
@@ -99,9 +100,48 @@ public:
         return text;
     }
 
+    // Runs isql-fb with the script on its standard input under the given environment.
+    static bool runIsqlWith(const QProcessEnvironment& env, const QString& script, QString* output,
+                            const QStringList& extraArgs) {
+        QProcess isql;
+        isql.setProcessEnvironment(env);
+        isql.setProcessChannelMode(QProcess::MergedChannels);
+        isql.start(QString::fromLatin1(kIsqlProgram), QStringList{QStringLiteral("-q"), QStringLiteral("-ch"),
+                                                                  QStringLiteral("UTF8")} +
+                                                          extraArgs);
+        if (!isql.waitForStarted(10000)) {
+            if (output) *output = QStringLiteral("cannot start isql-fb");
+            return false;
+        }
+        isql.write(script.toUtf8());
+        isql.write("\nEXIT;\n");
+        isql.closeWriteChannel();
+        if (!isql.waitForFinished(120000)) {
+            isql.kill();
+            isql.waitForFinished(5000);
+            if (output) *output = QStringLiteral("isql-fb did not finish");
+            return false;
+        }
+        const QString text = QString::fromUtf8(isql.readAll());
+        if (output) *output = text;
+        return isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0 &&
+               !text.contains(QLatin1String("Statement failed"));
+    }
+
+    // Text inside an SQL string literal.
     static QString quoted(const QString& text) {
         QString t = text;
         return t.replace(QLatin1Char('\''), QStringLiteral("''"));
+    }
+
+    // True when host:port accepts a connection; the probe ends its connection as a client normally does.
+    static bool acceptsConnections(const QString& host, quint16 port, int timeoutMs) {
+        QTcpSocket probe;
+        probe.connectToHost(host, port);
+        if (!probe.waitForConnected(timeoutMs)) return false;
+        probe.disconnectFromHost();
+        if (probe.state() != QAbstractSocket::UnconnectedState) probe.waitForDisconnected(timeoutMs);
+        return true;
     }
 
 private:
@@ -180,42 +220,10 @@ private:
         while (!deadline.hasExpired()) {
             if (process_->state() != QProcess::Running)
                 return fail(QStringLiteral("the server ended at once: %1").arg(log()));
-            QTcpSocket probe;
-            probe.connectToHost(host(), port_);
-            if (probe.waitForConnected(200)) {
-                probe.abort();
-                return true;
-            }
+            if (acceptsConnections(host(), port_, 200)) return true;
             process_->waitForFinished(50);  // a short pause that also notices an early exit
         }
         return fail(QStringLiteral("the server did not accept connections on port %1: %2").arg(port_).arg(log()));
-    }
-
-    static bool runIsqlWith(const QProcessEnvironment& env, const QString& script, QString* output,
-                            const QStringList& extraArgs) {
-        QProcess isql;
-        isql.setProcessEnvironment(env);
-        isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.start(QString::fromLatin1(kIsqlProgram), QStringList{QStringLiteral("-q"), QStringLiteral("-ch"),
-                                                                  QStringLiteral("UTF8")} +
-                                                          extraArgs);
-        if (!isql.waitForStarted(10000)) {
-            if (output) *output = QStringLiteral("cannot start isql-fb");
-            return false;
-        }
-        isql.write(script.toUtf8());
-        isql.write("\nEXIT;\n");
-        isql.closeWriteChannel();
-        if (!isql.waitForFinished(120000)) {
-            isql.kill();
-            isql.waitForFinished(5000);
-            if (output) *output = QStringLiteral("isql-fb did not finish");
-            return false;
-        }
-        const QString text = QString::fromUtf8(isql.readAll());
-        if (output) *output = text;
-        return isql.exitStatus() == QProcess::NormalExit && isql.exitCode() == 0 &&
-               !text.contains(QLatin1String("Statement failed"));
     }
 
     static quint16 freePort() {
