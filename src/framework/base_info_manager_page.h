@@ -1,0 +1,81 @@
+#pragma once
+
+#include "data/dataset.h"
+#include "framework/list_manager_page.h"
+
+class DataGrid;
+class GridPager;
+class PagingBar;
+class QFrame;
+class QHBoxLayout;
+class QMenu;
+class QToolButton;
+
+// The master-data list base (TfrmBaseBaseInfoManager): a grid DBGrid over one data set with
+// paging, the row count, the toolbar, the grid pop-up menu, column settings and export. The
+// pop-up items run the operation of their toolbar button only while that button is enabled and
+// visible; a double click edits while "修改" may be used.
+class TfrmBaseBaseInfoManager : public TfrmBaseManager {
+    Q_OBJECT
+public:
+    explicit TfrmBaseBaseInfoManager(QWidget* parent = nullptr);
+
+    // The operations, empty here; each page gives them.
+    virtual void AddRecord() {}
+    virtual void EditRecord() {}
+    virtual void DelRecord() {}
+    virtual void ViewRecord() {}
+    virtual void RefreshRecord([[maybe_unused]] const QString& where) {}
+    virtual void PrintRecord() {}
+    // "分类操作": the page opens its category manager.
+    virtual void ClassRecord() {}
+
+    void setMainDataSet(DataSet* set);
+    DataSet& mainData() { return *main_; }
+
+    int iPageIndex() const;
+    void ResetPage();
+    void ShowRecordCount();
+    void MainDataChanged();
+    // Opens the main data set with a statement on page 1 through the data module.
+    bool OpenMainData(const QString& sql, const QVariantMap& params = {});
+    // "导出": the grid to a spreadsheet, the sheet named after the trimmed caption.
+    void ExportGrid();
+
+    // Rows whose state column holds false are drawn grey (stopped goods and the like).
+    void setStoppedStateField(const QString& field);
+
+    QFrame* ttBar;
+    QToolButton* btnClass;
+    QToolButton* btnAdd;
+    QToolButton* btnMod;
+    QToolButton* btnDel;
+    QToolButton* btnView;
+    QToolButton* btnRefresh;
+    QToolButton* btnExcel;
+    QToolButton* btnPrint;
+    QToolButton* btnSet;
+    QToolButton* btnClose;
+    QMenu* MoreMenu;  // of "更多"; pages add items
+    QMenu* pmGrid;    // pop-up menu of the grid
+    PagingBar* pnlPage;
+    DataGrid* DBGrid;
+
+protected:
+    void FormCreate() override;
+    void RestoreGridLayouts() override;
+    void FormClose() override;
+
+    GridPager* pager() const { return pager_; }
+    // The row holding the left panel (when any) and the grid area.
+    QHBoxLayout* bodyLayout() const { return bodyLayout_; }
+
+private:
+    void buildToolbar();
+    void buildPopup();
+
+    DataSet ownMain_;
+    DataSet* main_ = &ownMain_;
+    GridPager* pager_;
+    QHBoxLayout* bodyLayout_;
+};

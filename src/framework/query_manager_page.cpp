@@ -1,0 +1,135 @@
+#include "framework/query_manager_page.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "core/prompter.h"
+#include "core/session_state.h"
+#include "data/data_module.h"
+#include "framework/button_menu.h"
+#include "framework/column_settings_hook.h"
+#include "framework/data_grid.h"
+#include "framework/grid_pager.h"
+#include "framework/paging_bar.h"
+#include "framework/rules/dataset_state.h"
+
+TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmBaseManager(parent) {
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+
+    ttBar = new QFrame(this);
+    ttBar->setObjectName(QStringLiteral("ttBar"));
+    auto* barBox = new QHBoxLayout(ttBar);
+    barBox->setContentsMargins(4, 2, 4, 2);
+    btnView = AddToolButton(ttBar, QStringLiteral("btnView"), QStringLiteral("    查看    "));
+    btnRefresh = AddToolButton(ttBar, QStringLiteral("btnRefresh"), QStringLiteral("    刷新    "));
+    btnExcel = AddToolButton(ttBar, QStringLiteral("btnExcel"), QStringLiteral("导出"));
+    btnPrint = AddToolButton(ttBar, QStringLiteral("btnPrint"), QStringLiteral("打印"));
+    btnSet = AddToolButton(ttBar, QStringLiteral("btnSet"), QStringLiteral("更多"));
+    btnClose = AddToolButton(ttBar, QStringLiteral("btnClose"), QStringLiteral("退出"));
+    barBox->addStretch(1);
+    page->addWidget(ttBar);
+
+    MoreMenu = new QMenu(this);
+    MoreMenu->setObjectName(QStringLiteral("MoreMenu"));
+    btnSet->setMenu(MoreMenu);
+    btnSet->setPopupMode(QToolButton::InstantPopup);
+
+    bodyLayout_ = new QHBoxLayout;
+    bodyLayout_->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto* panelBox = new QVBoxLayout(Panel1);
+    panelBox->setContentsMargins(0, 0, 0, 0);
+    panelBox->setSpacing(0);
+    pnlPage = new PagingBar(Panel1);
+    pnlPage->lbTotal->setText(QStringLiteral("每页1000条"));
+    panelBox->addWidget(pnlPage);
+    DBGrid = new DataGrid(Panel1);
+    DBGrid->setObjectName(QStringLiteral("DBGrid"));
+    panelBox->addWidget(DBGrid, 1);
+    bodyLayout_->addWidget(Panel1, 1);
+    page->addLayout(bodyLayout_, 1);
+
+    DBGrid->setDataSet(main_);
+    pager_ = new GridPager(DBGrid, pnlPage, this);
+
+    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
+            [this] { ShowColumnSettings(DBGrid, false, pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
+            this, [this] { pager_->restoreDefaultWidths(pageName()); });
+    connect(btnView, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnViewClick);
+    connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
+    connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnExcelClick);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnPrintClick);
+    connect(btnClose, &QToolButton::clicked, this, [this] { close(); });
+    connect(DBGrid, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
+}
+
+void TfrmBaseQueryManager::setMainDataSet(DataSet* set) {
+    main_ = set ? set : &ownMain_;
+    DBGrid->setDataSet(main_);
+    ShowRecordCount();
+}
+
+int TfrmBaseQueryManager::iPageIndex() const { return pager_->pageIndex(); }
+
+void TfrmBaseQueryManager::ResetPage() { pager_->resetPage(); }
+
+void TfrmBaseQueryManager::ShowRecordCount() { pager_->showRecordCount(); }
+
+void TfrmBaseQueryManager::MainDataChanged() { pager_->dataLoaded(); }
+
+bool TfrmBaseQueryManager::OpenMainData(const QString& sql, const QVariantMap& params) {
+    return pager_->openFirstPage(sql, params);
+}
+
+void TfrmBaseQueryManager::btnViewClick() {
+    if (HasRecords(mainData()))
+        ViewRecord();
+    else
+        ShowWarning(QStringLiteral("没有数据可查看。"));
+}
+
+void TfrmBaseQueryManager::btnExcelClick() {
+    if (HasRecords(mainData()))
+        ExportGrid();
+    else
+        ShowWarning(QStringLiteral("没有数据可导出。"));
+}
+
+void TfrmBaseQueryManager::btnPrintClick() {
+    if (HasRecords(mainData()))
+        PrintRecord();
+    else
+        ShowWarning(QStringLiteral("没有数据可打印。"));
+}
+
+void TfrmBaseQueryManager::ExportGrid() { ToExcel(DBGrid, mainData(), windowTitle().trimmed()); }
+
+void TfrmBaseQueryManager::FormCreate() {
+    TfrmBaseManager::FormCreate();
+    if (const Tdm* module = Tdm::instance()) DBGrid->setFontSize(module->session().FontSize);
+    ResetPage();
+    pager_->showPageSize();
+}
+
+void TfrmBaseQueryManager::RestoreGridLayouts() {
+    if (Tdm* module = Tdm::instance()) DBGrid->restoreLayout(*module, pageName());
+}
+
+void TfrmBaseQueryManager::FormClose() {
+    TfrmBaseManager::FormClose();
+    try {
+        if (Tdm* module = Tdm::instance()) DBGrid->saveLayout(*module, pageName());
+        CloseDataSet(mainData());
+        DBGrid->refresh();
+    } catch (...) {
+        // Closing goes on whatever the layout store says.
+    }
+}
