@@ -1,0 +1,16 @@
+#include "app/page_registry.h"
+
+#include "access/user_manager_page.h"
+#include "app/placeholder_page.h"
+#include "app/rules/main_menu_table.h"
+
+namespace page_registry {
+
+QWidget* createPage(const QString& entryName, Tdm* dm) {
+    const main_menu::Entry* entry = main_menu::find(entryName);
+    if (!entry || entry->kind != main_menu::EntryKind::Page) return nullptr;
+    if (dm && entryName == QLatin1String("mmOperMan")) return new TfrmUserManager(*dm);
+    return new PlaceholderPage(entry->pageCaption);
+}
+
+}  // namespace page_registry
