@@ -12,13 +12,15 @@ AccountSetLocator::Outcome AccountSetLocator::locate(const QString& name, QStrin
     // The registry and the template of new account sets live in the same folder but are no account sets;
     // the registry holds every account set's password.
     const QString upper = name.toUpper();
-    if (upper == QLatin1String("MUTILDB") || upper == QLatin1String("XMSALE")) return Outcome::NotAnAccountSet;
+    if (upper == QLatin1String("MUTILDB") || upper == QLatin1String("XMSALE"))
+        return Outcome::NotAnAccountSet;
 
     const QFileInfo file(QDir(dataDir_).filePath(name + QStringLiteral(".FDB")));
     if (!file.isFile()) return Outcome::NotFound;
     // A link may point anywhere: what counts is where the file really is.
     const QString canonical = file.canonicalFilePath();
-    if (canonical.isEmpty() || QFileInfo(canonical).absolutePath() != dataDir_ || !QFileInfo(canonical).isFile())
+    if (canonical.isEmpty() || QFileInfo(canonical).absolutePath() != dataDir_ ||
+        !QFileInfo(canonical).isFile())
         return Outcome::NotFound;
     databasePath = canonical;
     return Outcome::Found;

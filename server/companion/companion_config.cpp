@@ -61,10 +61,11 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::failed(const QString& text
 
 CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Ximo出入库管理软件网络版的配套服务：向工作站提供数据目录（dir）、在服务器上备份账套（bak）"
-                       "和下载账套备份（DBK）。"));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("显示本帮助。"));
+    parser.setApplicationDescription(QStringLiteral(
+        "Ximo出入库管理软件网络版的配套服务：向工作站提供数据目录（dir）、在服务器上备份账套（bak）"
+        "和下载账套备份（DBK）。"));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("显示本帮助。"));
     const QCommandLineOption config(QStringLiteral("config"), QStringLiteral("配置文件（ini）。"),
                                     QStringLiteral("file"));
     const QCommandLineOption dataDir(QStringLiteral("data-dir"), QStringLiteral("账套数据目录。"),
@@ -75,10 +76,12 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
                                      QStringLiteral("dir"));
     const QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("监听地址（默认 127.0.0.1）。"),
                                     QStringLiteral("address"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("监听端口（默认 9290；0 为任选空闲端口）。"),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("监听端口（默认 9290；0 为任选空闲端口）。"),
                                   QStringLiteral("port"));
     const QCommandLineOption idle(QStringLiteral("idle-timeout"),
-                                  QStringLiteral("客户端无请求多少秒后断开（默认 30）。"), QStringLiteral("seconds"));
+                                  QStringLiteral("客户端无请求多少秒后断开（默认 30）。"),
+                                  QStringLiteral("seconds"));
     const QCommandLineOption allow(QStringLiteral("allow"),
                                    QStringLiteral("允许连接的客户端地址或网段，可重复（默认不限）。"),
                                    QStringLiteral("subnet"));
@@ -86,7 +89,8 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
                                       QStringLiteral("保存这些账套的 Firebird 服务器，主机/端口。"),
                                       QStringLiteral("host/port"));
     const QCommandLineOption fbUser(QStringLiteral("firebird-user"),
-                                    QStringLiteral("备份使用的 Firebird 用户（默认 SYSDBA）。"), QStringLiteral("user"));
+                                    QStringLiteral("备份使用的 Firebird 用户（默认 SYSDBA）。"),
+                                    QStringLiteral("user"));
     const QCommandLineOption fbPassword(QStringLiteral("firebird-password-file"),
                                         QStringLiteral("保存该用户密码的文件，只允许所有者读写。"),
                                         QStringLiteral("file"));
@@ -103,7 +107,8 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
         return Outcome::ShowHelp;
     }
     if (!parser.positionalArguments().isEmpty())
-        return failed(QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
+        return failed(
+            QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
 
     const QDir programDir(QCoreApplication::applicationDirPath());
     QString iniPath = parser.value(config);
@@ -122,7 +127,8 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
         return (v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(',')) : v.toString())
             .trimmed();
     };
-    auto pick = [&](const QCommandLineOption& option, const QString& key, const QString& fallback = QString()) {
+    auto pick = [&](const QCommandLineOption& option, const QString& key,
+                    const QString& fallback = QString()) {
         if (parser.isSet(option)) return parser.value(option);
         if (!iniPath.isEmpty() && ini.contains(key)) return iniText(key);
         return fallback;
@@ -134,12 +140,14 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     };
 
     CompanionConfig& c = config_;
-    c.dataDir = pickPath(dataDir, QStringLiteral("Companion/DataDir"), programDir.filePath(QStringLiteral("data")));
-    c.backupDir =
-        pickPath(backupDir, QStringLiteral("Companion/BackupDir"), programDir.filePath(QStringLiteral("Backup")));
+    c.dataDir =
+        pickPath(dataDir, QStringLiteral("Companion/DataDir"), programDir.filePath(QStringLiteral("data")));
+    c.backupDir = pickPath(backupDir, QStringLiteral("Companion/BackupDir"),
+                           programDir.filePath(QStringLiteral("Backup")));
     c.workDir = pickPath(workDir, QStringLiteral("Companion/WorkDir"), QDir::tempPath());
 
-    const QString address = pick(listen, QStringLiteral("Companion/ListenAddress"), QStringLiteral("127.0.0.1"));
+    const QString address =
+        pick(listen, QStringLiteral("Companion/ListenAddress"), QStringLiteral("127.0.0.1"));
     c.listenAddress = QHostAddress(address);
     if (c.listenAddress.isNull()) return failed(QStringLiteral("监听地址无效：%1").arg(address));
 
@@ -155,11 +163,11 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
 
     QStringList allowed = parser.values(allow);
     if (allowed.isEmpty() && !iniPath.isEmpty())
-        allowed = iniText(QStringLiteral("Companion/AllowedClients")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        allowed =
+            iniText(QStringLiteral("Companion/AllowedClients")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (const QString& entry : allowed) {
         QPair<QHostAddress, int> subnet;
-        if (!parseSubnet(entry, subnet))
-            return failed(QStringLiteral("允许的客户端地址无效：%1").arg(entry));
+        if (!parseSubnet(entry, subnet)) return failed(QStringLiteral("允许的客户端地址无效：%1").arg(entry));
         c.allowedClients.append(subnet);
     }
 
@@ -167,7 +175,8 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     c.firebirdUser = pick(fbUser, QStringLiteral("Firebird/User"), QStringLiteral("SYSDBA"));
     c.firebirdPasswordFile = pickPath(fbPassword, QStringLiteral("Firebird/PasswordFile"), QString());
     c.gbakProgram = pick(gbak, QStringLiteral("Firebird/Gbak"), QStringLiteral("gbak"));
-    const QString timeoutText = pick(backupTimeout, QStringLiteral("Firebird/BackupTimeoutSeconds"), QStringLiteral("3600"));
+    const QString timeoutText =
+        pick(backupTimeout, QStringLiteral("Firebird/BackupTimeoutSeconds"), QStringLiteral("3600"));
     if (!parseSeconds(timeoutText, c.backupTimeoutMs))
         return failed(QStringLiteral("备份超时无效：%1").arg(timeoutText));
 

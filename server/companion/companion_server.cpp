@@ -21,7 +21,8 @@ bool CompanionServer::listen(QString& error) {
 void CompanionServer::accept() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
         if (!config_.allows(socket->peerAddress())) {
-            qInfo().noquote() << socket->peerAddress().toString() << QStringLiteral("不在允许的客户端之列，拒绝连接");
+            qInfo().noquote() << socket->peerAddress().toString()
+                              << QStringLiteral("不在允许的客户端之列，拒绝连接");
             socket->abort();
             socket->deleteLater();
             continue;

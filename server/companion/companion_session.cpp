@@ -47,7 +47,8 @@ CompanionSession::CompanionSession(QTcpSocket* socket, const CompanionConfig& co
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     idle_->setSingleShot(true);
     connect(idle_, &QTimer::timeout, this, [this] {
-        if (state_ != State::Closing) log(QStringLiteral("%1 秒内没有请求，断开连接").arg(config_.idleTimeoutMs / 1000.0));
+        if (state_ != State::Closing)
+            log(QStringLiteral("%1 秒内没有请求，断开连接").arg(config_.idleTimeoutMs / 1000.0));
         socket_->abort();
         deleteLater();
     });
@@ -96,7 +97,8 @@ void CompanionSession::handleRequest(const QByteArray& raw) {
     }
     if (line == QLatin1String(proto::kDir)) {
         log(QStringLiteral("dir"));
-        return reply(config_.dataDir.endsWith(QLatin1Char('/')) ? config_.dataDir : config_.dataDir + QLatin1Char('/'));
+        return reply(config_.dataDir.endsWith(QLatin1Char('/')) ? config_.dataDir
+                                                                : config_.dataDir + QLatin1Char('/'));
     }
     if (line == QLatin1String(proto::kEnd)) return close();
     if (line.startsWith(QLatin1String(proto::kBackup))) return startJob(Job::Backup, line.mid(3));
@@ -159,7 +161,8 @@ void CompanionSession::onJobFinished(bool ok, const QString& error) {
         if (!ok) {
             log(QStringLiteral("DBK %1：%2").arg(jobName_, error));
             transferDir_.reset();
-            reply(QStringLiteral("账套 %1 备份失败：%2").arg(jobName_, error.isEmpty() ? stream_.errorString() : error));
+            reply(QStringLiteral("账套 %1 备份失败：%2")
+                      .arg(jobName_, error.isEmpty() ? stream_.errorString() : error));
         } else {
             streamSize_ = stream_.size();
             log(QStringLiteral("DBK %1：开始传送 %2 字节").arg(jobName_).arg(streamSize_));
@@ -215,7 +218,8 @@ void CompanionSession::log(const QString& text) const { qInfo().noquote() << pee
 // <backup folder>/<name>_<yyyyMMdd_HHmmss>.fbz, numbered when that file exists or is being written.
 QString CompanionSession::backupTarget(const QString& name) const {
     const QDir dir(config_.backupDir);
-    const QString stem = name + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
+    const QString stem =
+        name + QLatin1Char('_') + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = dir.filePath(stem + QStringLiteral(".fbz"));
     for (int n = 2; QFileInfo::exists(path) || reservedTargets().contains(path); ++n)
         path = dir.filePath(QStringLiteral("%1_%2.fbz").arg(stem).arg(n));

@@ -1,12 +1,13 @@
 // ximo-companion: the companion service of the network mode. Runs on the database server host beside
 // the Firebird server and answers the workstations' "dir", "bak", "DBK" and "END" requests.
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "companion_config.h"
 #include "companion_server.h"

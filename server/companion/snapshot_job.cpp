@@ -8,8 +8,8 @@
 
 #include "core/backup_stream.h"
 
-SnapshotJob::SnapshotJob(const CompanionConfig& config, const QString& databasePath, const QString& streamPath,
-                         QObject* parent)
+SnapshotJob::SnapshotJob(const CompanionConfig& config, const QString& databasePath,
+                         const QString& streamPath, QObject* parent)
     : QObject(parent), config_(config), databasePath_(databasePath), streamPath_(streamPath) {}
 
 SnapshotJob::~SnapshotJob() {
@@ -24,8 +24,10 @@ SnapshotJob::~SnapshotJob() {
 }
 
 void SnapshotJob::start() {
-    work_ = std::make_shared<QTemporaryDir>(QDir(config_.workDir).filePath(QStringLiteral("ximo-companion-XXXXXX")));
-    if (!work_->isValid()) return finish(false, QStringLiteral("无法建立临时目录：%1").arg(work_->errorString()));
+    work_ = std::make_shared<QTemporaryDir>(
+        QDir(config_.workDir).filePath(QStringLiteral("ximo-companion-XXXXXX")));
+    if (!work_->isValid())
+        return finish(false, QStringLiteral("无法建立临时目录：%1").arg(work_->errorString()));
     const QDir work(work_->path());
     work.mkdir(QStringLiteral("lock"));
     work.mkdir(QStringLiteral("tmp"));
@@ -46,8 +48,9 @@ void SnapshotJob::start() {
     env.remove(QStringLiteral("ISC_PASSWORD"));
     restore_->setProcessEnvironment(env);
     restore_->setProgram(config_.gbakProgram);
-    restore_->setArguments({QStringLiteral("-c"), QStringLiteral("stdin"), work.filePath(QStringLiteral("image.fdb")),
-                            QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    restore_->setArguments({QStringLiteral("-c"), QStringLiteral("stdin"),
+                            work.filePath(QStringLiteral("image.fdb")), QStringLiteral("-user"),
+                            QStringLiteral("SYSDBA")});
     restore_->setStandardOutputFile(QProcess::nullDevice());
     backup_->setStandardOutputProcess(restore_);
 
@@ -75,11 +78,14 @@ void SnapshotJob::start() {
 }
 
 void SnapshotJob::onProcessFinished() {
-    if (done_ || backup_->state() != QProcess::NotRunning || restore_->state() != QProcess::NotRunning) return;
+    if (done_ || backup_->state() != QProcess::NotRunning || restore_->state() != QProcess::NotRunning)
+        return;
     timeout_->stop();
     backupErrors_ += backup_->readAllStandardError();
     restoreErrors_ += restore_->readAllStandardError();
-    const auto failed = [](QProcess* p) { return p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0; };
+    const auto failed = [](QProcess* p) {
+        return p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0;
+    };
     if (failed(backup_))
         return finish(false, QStringLiteral("数据库备份失败：%1").arg(errorDetail(backupErrors_)));
     if (failed(restore_))
@@ -96,9 +102,8 @@ void SnapshotJob::compress() {
     const QString stream = streamPath_;
     QThread* thread = QThread::create([work, ok, image, stream] { *ok = CompressFile(image, stream); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, [this, ok] {
-        finish(*ok, *ok ? QString() : QStringLiteral("压缩备份数据失败。"));
-    });
+    connect(thread, &QThread::finished, this,
+            [this, ok] { finish(*ok, *ok ? QString() : QStringLiteral("压缩备份数据失败。")); });
     thread->start();
 }
 

@@ -10,8 +10,8 @@ class QIODevice;
 // What a request to the companion service gave: ok with the reply text, or the reason it failed.
 struct CompanionReply {
     bool ok = false;
-    QString text;   // "dir": the data folder; "bak": the service's line for the operator
-    QString error;  // the failure in words for the operator
+    QString text;     // "dir": the data folder; "bak": the service's line for the operator
+    QString error;    // the failure in words for the operator
     qint64 size = 0;  // "DBK": the bytes received (equal to the announced size when ok)
 };
 

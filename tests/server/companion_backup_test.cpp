@@ -27,8 +27,9 @@ bool queryEmbedded(const QString& file, const QString& sql, QString& output) {
     env.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
     env.insert(QStringLiteral("FIREBIRD_TMP"), lock.path());
     env.remove(QStringLiteral("FIREBIRD"));
-    return FirebirdTestServer::runIsqlWith(env, QStringLiteral("CONNECT '%1';\n%2\n").arg(FirebirdTestServer::quoted(file), sql),
-                                           &output, {QStringLiteral("-user"), QStringLiteral("SYSDBA")});
+    return FirebirdTestServer::runIsqlWith(
+        env, QStringLiteral("CONNECT '%1';\n%2\n").arg(FirebirdTestServer::quoted(file), sql), &output,
+        {QStringLiteral("-user"), QStringLiteral("SYSDBA")});
 }
 
 class CompanionBackupTest : public ::testing::Test {
@@ -40,10 +41,11 @@ protected:
         // The account set is open in the server while the service copies it.
         created_ = firebird_->createDatabase(
             QDir(firebird_->dataDir()).filePath(kAccountSet + QStringLiteral(".FDB")),
-            QStringLiteral("CREATE TABLE ZLSPINFO (SPCODE VARCHAR(20), SPNAME VARCHAR(100), PRICE NUMERIC(18,4));\n"
-                           "COMMIT;\n"
-                           "INSERT INTO ZLSPINFO VALUES ('S00001', '红色圆珠笔', 12.3456);\n"
-                           "INSERT INTO ZLSPINFO VALUES ('S00002', '笔记本', 8.5);\n"),
+            QStringLiteral(
+                "CREATE TABLE ZLSPINFO (SPCODE VARCHAR(20), SPNAME VARCHAR(100), PRICE NUMERIC(18,4));\n"
+                "COMMIT;\n"
+                "INSERT INTO ZLSPINFO VALUES ('S00001', '红色圆珠笔', 12.3456);\n"
+                "INSERT INTO ZLSPINFO VALUES ('S00002', '笔记本', 8.5);\n"),
             &createOutput_);
     }
     static void TearDownTestSuite() {
@@ -59,18 +61,23 @@ protected:
     }
 
     QStringList serviceArguments(const QString& passwordFile) const {
-        return {QStringLiteral("--data-dir"), firebird_->dataDir(),
-                QStringLiteral("--backup-dir"), work_.filePath(QStringLiteral("backup")),
-                QStringLiteral("--work-dir"), work_.path(),
-                QStringLiteral("--firebird-server"), firebird_->serverAddress(),
-                QStringLiteral("--firebird-password-file"), passwordFile};
+        return {QStringLiteral("--data-dir"),
+                firebird_->dataDir(),
+                QStringLiteral("--backup-dir"),
+                work_.filePath(QStringLiteral("backup")),
+                QStringLiteral("--work-dir"),
+                work_.path(),
+                QStringLiteral("--firebird-server"),
+                firebird_->serverAddress(),
+                QStringLiteral("--firebird-password-file"),
+                passwordFile};
     }
 
     // The rows of the account set in a database image, as isql prints them.
     static void expectAccountSetRows(const QString& imageFile) {
         QString rows;
-        ASSERT_TRUE(queryEmbedded(imageFile, QStringLiteral("SELECT SPCODE, SPNAME, PRICE FROM ZLSPINFO ORDER BY SPCODE;"),
-                                  rows))
+        ASSERT_TRUE(queryEmbedded(
+            imageFile, QStringLiteral("SELECT SPCODE, SPNAME, PRICE FROM ZLSPINFO ORDER BY SPCODE;"), rows))
             << rows.toStdString();
         EXPECT_TRUE(rows.contains(QStringLiteral("红色圆珠笔"))) << rows.toStdString();
         EXPECT_TRUE(rows.contains(QStringLiteral("12.3456"))) << rows.toStdString();
@@ -95,12 +102,12 @@ TEST_F(CompanionBackupTest, DownloadInflatesToADatabaseWithTheAccountSetsRows) {
     QFile out(streamFile);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
     qint64 lastTotal = 0;
-    const CompanionReply r = CompanionClient::downloadBackup(QStringLiteral("127.0.0.1"), service.port(),
-                                                             kAccountSet, out, [&](qint64 received, qint64 total) {
-                                                                 EXPECT_LE(received, total);
-                                                                 lastTotal = total;
-                                                                 return true;
-                                                             });
+    const CompanionReply r = CompanionClient::downloadBackup(
+        QStringLiteral("127.0.0.1"), service.port(), kAccountSet, out, [&](qint64 received, qint64 total) {
+            EXPECT_LE(received, total);
+            lastTotal = total;
+            return true;
+        });
     out.close();
     ASSERT_TRUE(r.ok) << r.error.toStdString() << "\n" << service.log().toStdString();
     EXPECT_EQ(r.size, lastTotal);
@@ -114,7 +121,8 @@ TEST_F(CompanionBackupTest, DownloadInflatesToADatabaseWithTheAccountSetsRows) {
     service.stop();
     EXPECT_FALSE(service.log().contains(firebird_->password()));
     const QStringList leftovers =
-        QDir(work_.path()).entryList({QStringLiteral("ximo-companion*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+        QDir(work_.path())
+            .entryList({QStringLiteral("ximo-companion*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
     EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(QLatin1Char(' ')).toStdString();
 }
 
@@ -122,9 +130,11 @@ TEST_F(CompanionBackupTest, BakWritesABackupFileIntoItsBackupFolder) {
     CompanionProcess service(work_.filePath(QStringLiteral("companion.log")));
     ASSERT_TRUE(service.start(serviceArguments(firebird_->passwordFile()))) << service.error().toStdString();
 
-    const CompanionReply first = CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
+    const CompanionReply first =
+        CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
     ASSERT_TRUE(first.ok) << first.error.toStdString();
-    const CompanionReply second = CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
+    const CompanionReply second =
+        CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
     ASSERT_TRUE(second.ok) << second.error.toStdString();
 
     // Two backups within the same second get two files.
@@ -133,7 +143,8 @@ TEST_F(CompanionBackupTest, BakWritesABackupFileIntoItsBackupFolder) {
     ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
     for (const QString& file : files) {
         EXPECT_TRUE(file.startsWith(kAccountSet + QLatin1Char('_'))) << file.toStdString();
-        EXPECT_TRUE(first.text.endsWith(backups.filePath(file)) || second.text.endsWith(backups.filePath(file)))
+        EXPECT_TRUE(first.text.endsWith(backups.filePath(file)) ||
+                    second.text.endsWith(backups.filePath(file)))
             << first.text.toStdString() << " / " << second.text.toStdString();
     }
     EXPECT_TRUE(first.text.startsWith(QStringLiteral("账套 %1 备份成功，备份文件：").arg(kAccountSet)))
@@ -156,9 +167,11 @@ TEST_F(CompanionBackupTest, WrongPasswordFailsWithTheServersReason) {
     CompanionProcess service(work_.filePath(QStringLiteral("companion.log")));
     ASSERT_TRUE(service.start(serviceArguments(wrong))) << service.error().toStdString();
 
-    const CompanionReply bak = CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
+    const CompanionReply bak =
+        CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
     ASSERT_TRUE(bak.ok) << bak.error.toStdString();  // the reply line itself arrived
-    EXPECT_TRUE(bak.text.startsWith(QStringLiteral("账套 %1 备份失败：").arg(kAccountSet))) << bak.text.toStdString();
+    EXPECT_TRUE(bak.text.startsWith(QStringLiteral("账套 %1 备份失败：").arg(kAccountSet)))
+        << bak.text.toStdString();
     EXPECT_TRUE(bak.text.contains(QStringLiteral("password"))) << bak.text.toStdString();
 
     QBuffer out;
@@ -166,7 +179,8 @@ TEST_F(CompanionBackupTest, WrongPasswordFailsWithTheServersReason) {
     const CompanionReply dbk =
         CompanionClient::downloadBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet, out);
     EXPECT_FALSE(dbk.ok);
-    EXPECT_TRUE(dbk.error.startsWith(QStringLiteral("账套 %1 备份失败：").arg(kAccountSet))) << dbk.error.toStdString();
+    EXPECT_TRUE(dbk.error.startsWith(QStringLiteral("账套 %1 备份失败：").arg(kAccountSet)))
+        << dbk.error.toStdString();
     EXPECT_EQ(out.size(), 0);
     EXPECT_TRUE(QDir(work_.filePath(QStringLiteral("backup"))).entryList(QDir::Files).isEmpty());
 }

@@ -1,6 +1,8 @@
 // The companion client against a scripted service on its own thread: what a faithful, a short, an
 // oversized, a stalled and a refusing transfer give.
 
+#include "data/companion_client.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -15,7 +17,6 @@
 
 #include "companion_test_support.h"
 #include "core/backup_stream.h"
-#include "data/companion_client.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ constexpr qint64 kChunk = companion_protocol::kChunkSize;
 // How the scripted service misbehaves, if at all.
 enum class Fault {
     None,
-    CloseEarly,      // closes the connection after `cut` bytes of the stream
-    ExtraAtEnd,      // sends the last chunk followed by surplus bytes
-    ExtraInChunk,    // sends more than asked for in the first chunk
-    StallAt,         // stops answering counts from `cut` on, keeping the connection open
-    NoSizeLine,      // never answers the request
+    CloseEarly,    // closes the connection after `cut` bytes of the stream
+    ExtraAtEnd,    // sends the last chunk followed by surplus bytes
+    ExtraInChunk,  // sends more than asked for in the first chunk
+    StallAt,       // stops answering counts from `cut` on, keeping the connection open
+    NoSizeLine,    // never answers the request
 };
 
 struct Script {
@@ -110,7 +111,8 @@ private:
             }
             if (script_.fault == Fault::ExtraAtEnd && offset + chunk.size() >= script_.stream.size())
                 chunk += "surplus";
-            if (script_.fault == Fault::ExtraInChunk && first) chunk = script_.stream.mid(offset, kChunk + 100);
+            if (script_.fault == Fault::ExtraInChunk && first)
+                chunk = script_.stream.mid(offset, kChunk + 100);
             first = false;
             s.write(chunk);
             s.waitForBytesWritten(5000);
@@ -182,15 +184,26 @@ TEST(CompanionClient, ReportsBrokenTransfersAsErrors) {
         bool endReceived;
     };
     const Case cases[] = {
-        {"connection closed mid-stream", {size, stream, Fault::CloseEarly, kChunk + 10},
-         QStringLiteral("数据传输中断：已收到 %1 字节，应为 %2 字节。").arg(kChunk + 10).arg(stream.size()), false},
-        {"surplus after the last chunk", {size, stream, Fault::ExtraAtEnd, 0},
-         QStringLiteral("服务器发送的数据超过了声明的大小（%1 字节）。").arg(stream.size()), true},
-        {"stall mid-stream", {size, stream, Fault::StallAt, 2 * kChunk}, QStringLiteral("等待服务器应答超时。"), true},
-        {"no answer to the request", {size, stream, Fault::NoSizeLine, 0}, QStringLiteral("等待服务器应答超时。"),
+        {"connection closed mid-stream",
+         {size, stream, Fault::CloseEarly, kChunk + 10},
+         QStringLiteral("数据传输中断：已收到 %1 字节，应为 %2 字节。").arg(kChunk + 10).arg(stream.size()),
+         false},
+        {"surplus after the last chunk",
+         {size, stream, Fault::ExtraAtEnd, 0},
+         QStringLiteral("服务器发送的数据超过了声明的大小（%1 字节）。").arg(stream.size()),
          true},
-        {"refusal line", {QStringLiteral("服务器上没有该账套：x").toUtf8(), stream, Fault::None, 0},
-         QStringLiteral("服务器上没有该账套：x"), true},
+        {"stall mid-stream",
+         {size, stream, Fault::StallAt, 2 * kChunk},
+         QStringLiteral("等待服务器应答超时。"),
+         true},
+        {"no answer to the request",
+         {size, stream, Fault::NoSizeLine, 0},
+         QStringLiteral("等待服务器应答超时。"),
+         true},
+        {"refusal line",
+         {QStringLiteral("服务器上没有该账套：x").toUtf8(), stream, Fault::None, 0},
+         QStringLiteral("服务器上没有该账套：x"),
+         true},
         {"zero size", {"0", stream, Fault::None, 0}, QStringLiteral("服务器返回的备份大小无效：0"), true},
         {"negative size", {"-5", stream, Fault::None, 0}, QStringLiteral("-5"), true},
     };
@@ -220,9 +233,9 @@ TEST(CompanionClient, CancelledDownloadStopsAndSendsEnd) {
     ScriptedCompanion service({QByteArray::number(stream.size()), stream});
     QBuffer out;
     out.open(QIODevice::WriteOnly);
-    const CompanionReply r = CompanionClient::downloadBackup(QStringLiteral("127.0.0.1"), service.port(),
-                                                             QStringLiteral("x"), out,
-                                                             [](qint64, qint64) { return false; }, 5000, 5000);
+    const CompanionReply r = CompanionClient::downloadBackup(
+        QStringLiteral("127.0.0.1"), service.port(), QStringLiteral("x"), out,
+        [](qint64, qint64) { return false; }, 5000, 5000);
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, QStringLiteral("已取消下载。"));
     EXPECT_EQ(service.lines(), (QList<QByteArray>{"DBKx", "0", "END"}));
@@ -239,7 +252,8 @@ TEST(CompanionClient, RefusesUnsafeNamesBeforeConnecting) {
             CompanionClient::downloadBackup(QStringLiteral("127.0.0.1"), service.port(), name, out);
         EXPECT_FALSE(d.ok);
         EXPECT_TRUE(d.error.startsWith(QStringLiteral("账套名称无效"))) << d.error.toStdString();
-        const CompanionReply b = CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), name);
+        const CompanionReply b =
+            CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), name);
         EXPECT_FALSE(b.ok);
         EXPECT_TRUE(b.error.startsWith(QStringLiteral("账套名称无效"))) << b.error.toStdString();
     }
@@ -262,7 +276,8 @@ TEST(CompanionClient, DirFailsWithinItsTimeout) {
     }
     const CompanionReply r = CompanionClient::requestDir(QStringLiteral("127.0.0.1"), port, 2000);
     EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.error.startsWith(QStringLiteral("连接服务器 127.0.0.1:%1 失败").arg(port))) << r.error.toStdString();
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("连接服务器 127.0.0.1:%1 失败").arg(port)))
+        << r.error.toStdString();
 }
 
 }  // namespace

@@ -47,14 +47,15 @@ protected:
         ASSERT_TRUE(writeFile(path(QStringLiteral("data/账套一.FDB")), "not read without a Firebird server"));
         ASSERT_TRUE(writeFile(path(QStringLiteral("data/MUTILDB.FDB")), "registry"));
         ASSERT_TRUE(writeFile(path(QStringLiteral("outside/secret.FDB")), "outside the data folder"));
-        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/secret.FDB")), path(QStringLiteral("data/link.FDB"))));
+        ASSERT_TRUE(
+            QFile::link(path(QStringLiteral("outside/secret.FDB")), path(QStringLiteral("data/link.FDB"))));
         QDir(root_.path()).mkpath(QStringLiteral("data/sub.FDB"));
     }
 
     QString path(const QString& relative) const { return root_.filePath(relative); }
 
     QStringList baseArguments() const {
-        return {QStringLiteral("--data-dir"), path(QStringLiteral("data")), QStringLiteral("--backup-dir"),
+        return {QStringLiteral("--data-dir"),   path(QStringLiteral("data")), QStringLiteral("--backup-dir"),
                 path(QStringLiteral("backup")), QStringLiteral("--work-dir"), root_.path()};
     }
 
@@ -145,13 +146,16 @@ TEST_F(CompanionServiceTest, DropsASilentClientWithoutBlockingOthers) {
 
 TEST_F(CompanionServiceTest, ReadsItsIniFileAndRefusesUnsafeOrMissingSettings) {
     const QString ini = path(QStringLiteral("companion.ini"));
-    ASSERT_TRUE(writeFile(ini, "[Companion]\nDataDir=data\nBackupDir=backup2\nPort=0\nIdleTimeoutSeconds=5\n"
-                               "AllowedClients=127.0.0.1, 10.0.0.0/8\n"));
+    ASSERT_TRUE(writeFile(ini,
+                          "[Companion]\nDataDir=data\nBackupDir=backup2\nPort=0\nIdleTimeoutSeconds=5\n"
+                          "AllowedClients=127.0.0.1, 10.0.0.0/8\n"));
     {
         CompanionProcess service(path(QStringLiteral("companion.log")));
-        ASSERT_TRUE(service.start({QStringLiteral("--config"), ini, QStringLiteral("--work-dir"), root_.path()}))
+        ASSERT_TRUE(
+            service.start({QStringLiteral("--config"), ini, QStringLiteral("--work-dir"), root_.path()}))
             << service.error().toStdString();
-        const CompanionReply r = CompanionClient::requestDir(QStringLiteral("127.0.0.1"), service.port(), 5000);
+        const CompanionReply r =
+            CompanionClient::requestDir(QStringLiteral("127.0.0.1"), service.port(), 5000);
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.text, QFileInfo(path(QStringLiteral("data"))).canonicalFilePath() + QLatin1Char('/'));
         EXPECT_TRUE(QFileInfo(path(QStringLiteral("backup2"))).isDir());
@@ -159,16 +163,18 @@ TEST_F(CompanionServiceTest, ReadsItsIniFileAndRefusesUnsafeOrMissingSettings) {
     {
         // Clients outside the allowed ones are not served.
         CompanionProcess service(path(QStringLiteral("companion2.log")));
-        ASSERT_TRUE(service.start(baseArguments() << QStringLiteral("--allow") << QStringLiteral("10.1.2.0/24")))
+        ASSERT_TRUE(
+            service.start(baseArguments() << QStringLiteral("--allow") << QStringLiteral("10.1.2.0/24")))
             << service.error().toStdString();
-        const CompanionReply r = CompanionClient::requestDir(QStringLiteral("127.0.0.1"), service.port(), 5000);
+        const CompanionReply r =
+            CompanionClient::requestDir(QStringLiteral("127.0.0.1"), service.port(), 5000);
         EXPECT_FALSE(r.ok);
     }
 
     const QString looseFile = path(QStringLiteral("loose.password"));
     ASSERT_TRUE(writeFile(looseFile, "secret\n"));
     ASSERT_TRUE(QFile::setPermissions(looseFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ReadGroup | QFileDevice::ReadOther));
+                                                     QFileDevice::ReadGroup | QFileDevice::ReadOther));
     struct Case {
         QStringList arguments;
         QString message;
@@ -180,7 +186,8 @@ TEST_F(CompanionServiceTest, ReadsItsIniFileAndRefusesUnsafeOrMissingSettings) {
          QStringLiteral("权限过宽")},
         {baseArguments() << QStringLiteral("--listen") << QStringLiteral("not-an-address"),
          QStringLiteral("监听地址无效")},
-        {baseArguments() << QStringLiteral("--idle-timeout") << QStringLiteral("-1"), QStringLiteral("空闲超时无效")},
+        {baseArguments() << QStringLiteral("--idle-timeout") << QStringLiteral("-1"),
+         QStringLiteral("空闲超时无效")},
     };
     for (const Case& c : refused) {
         CompanionProcess service(path(QStringLiteral("refused.log")));

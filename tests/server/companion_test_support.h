@@ -39,7 +39,8 @@ public:
     // Starts the service with the arguments (plus "--port 0" unless a port is given) and waits until it
     // listens. False with error() set when it does not, e.g. because it refused its configuration.
     bool start(QStringList arguments) {
-        if (!arguments.contains(QStringLiteral("--port"))) arguments << QStringLiteral("--port") << QStringLiteral("0");
+        if (!arguments.contains(QStringLiteral("--port")))
+            arguments << QStringLiteral("--port") << QStringLiteral("0");
         process_ = std::make_unique<QProcess>();
         process_->setStandardErrorFile(logFile_);
         process_->start(program(), arguments);

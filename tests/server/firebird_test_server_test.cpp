@@ -27,16 +27,18 @@ TEST(FirebirdTestServer, ServesDatabasesOverTcpAndStops) {
 
     const QString file = server.dataDir() + QStringLiteral("/probe.fdb");
     QString out;
-    ASSERT_TRUE(server.createDatabase(file,
-                                      QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(20));\nCOMMIT;\n"
-                                                     "INSERT INTO T VALUES (1, '账套一');\n"),
-                                      &out))
+    ASSERT_TRUE(
+        server.createDatabase(file,
+                              QStringLiteral("CREATE TABLE T (ID INTEGER, NAME VARCHAR(20));\nCOMMIT;\n"
+                                             "INSERT INTO T VALUES (1, '账套一');\n"),
+                              &out))
         << out.toStdString();
     EXPECT_TRUE(QFileInfo(file).isFile());
 
-    const QString query = QStringLiteral("CONNECT '%1' USER '%2' PASSWORD '%3';\nSELECT NAME FROM T WHERE ID = 1;\n")
-                              .arg(FirebirdTestServer::quoted(server.remotePath(file)), server.user(),
-                                   FirebirdTestServer::quoted(server.password()));
+    const QString query =
+        QStringLiteral("CONNECT '%1' USER '%2' PASSWORD '%3';\nSELECT NAME FROM T WHERE ID = 1;\n")
+            .arg(FirebirdTestServer::quoted(server.remotePath(file)), server.user(),
+                 FirebirdTestServer::quoted(server.password()));
     ASSERT_TRUE(server.runIsql(query, &out)) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("账套一"))) << out.toStdString();
 

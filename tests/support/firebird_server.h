@@ -34,7 +34,8 @@ public:
     bool start() {
         if (!root_.isValid()) return fail(QStringLiteral("no temporary folder"));
         if (!QFile::exists(QString::fromLatin1(kServerProgram)))
-            return fail(QStringLiteral("%1 is not installed (package firebird3.0-server)").arg(kServerProgram));
+            return fail(
+                QStringLiteral("%1 is not installed (package firebird3.0-server)").arg(kServerProgram));
         if (!prepareFolders() || !createSecurityDatabase()) return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             port_ = freePort();
@@ -85,9 +86,11 @@ public:
 
     // Creates an empty database file on this server over TCP (page size and character set as the program
     // uses them); then runs the given statements in it.
-    bool createDatabase(const QString& file, const QString& statements = QString(), QString* output = nullptr) const {
-        const QString script = QStringLiteral("SET BAIL ON;\nCREATE DATABASE '%1' USER '%2' PASSWORD '%3' "
-                                              "PAGE_SIZE 16384 DEFAULT CHARACTER SET UNICODE_FSS;\n%4\nCOMMIT;\n")
+    bool createDatabase(const QString& file, const QString& statements = QString(),
+                        QString* output = nullptr) const {
+        const QString script = QStringLiteral(
+                                   "SET BAIL ON;\nCREATE DATABASE '%1' USER '%2' PASSWORD '%3' "
+                                   "PAGE_SIZE 16384 DEFAULT CHARACTER SET UNICODE_FSS;\n%4\nCOMMIT;\n")
                                    .arg(quoted(remotePath(file)), user(), quoted(password_), statements);
         return runIsql(script, output);
     }
@@ -106,9 +109,9 @@ public:
         QProcess isql;
         isql.setProcessEnvironment(env);
         isql.setProcessChannelMode(QProcess::MergedChannels);
-        isql.start(QString::fromLatin1(kIsqlProgram), QStringList{QStringLiteral("-q"), QStringLiteral("-ch"),
-                                                                  QStringLiteral("UTF8")} +
-                                                          extraArgs);
+        isql.start(
+            QString::fromLatin1(kIsqlProgram),
+            QStringList{QStringLiteral("-q"), QStringLiteral("-ch"), QStringLiteral("UTF8")} + extraArgs);
         if (!isql.waitForStarted(10000)) {
             if (output) *output = QStringLiteral("cannot start isql-fb");
             return false;
@@ -164,17 +167,21 @@ private:
     bool prepareFolders() {
         QDir root(root_.path());
         for (const char* d : {"firebird", "lock", "tmp", "data"})
-            if (!root.mkpath(QString::fromLatin1(d))) return fail(QStringLiteral("cannot create folder %1").arg(d));
+            if (!root.mkpath(QString::fromLatin1(d)))
+                return fail(QStringLiteral("cannot create folder %1").arg(d));
         const QDir lib(QString::fromLatin1(kFirebirdLibDir));
         const QDir conf(configDir());
         for (const char* name : {"firebird.msg", "intl"}) {
             const QString n = QString::fromLatin1(name);
-            if (!QFile::link(lib.filePath(n), conf.filePath(n))) return fail(QStringLiteral("cannot link %1").arg(n));
+            if (!QFile::link(lib.filePath(n), conf.filePath(n)))
+                return fail(QStringLiteral("cannot link %1").arg(n));
         }
-        if (!QFile::copy(lib.filePath(QStringLiteral("plugins.conf")), conf.filePath(QStringLiteral("plugins.conf"))))
+        if (!QFile::copy(lib.filePath(QStringLiteral("plugins.conf")),
+                         conf.filePath(QStringLiteral("plugins.conf"))))
             return fail(QStringLiteral("cannot copy plugins.conf"));
         QFile pw(passwordFile());
-        if (!pw.open(QIODevice::WriteOnly) || !pw.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        if (!pw.open(QIODevice::WriteOnly) ||
+            !pw.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
             pw.write(password_.toUtf8() + '\n') < 0)
             return fail(QStringLiteral("cannot write the password file"));
         return writeConfiguration();
@@ -193,15 +200,17 @@ private:
                                  "WireCrypt = Enabled\n")
                                  .arg(port_)
                                  .arg(securityDatabase());
-        const QString databases = QStringLiteral("security.db = %1\n{\n    RemoteAccess = false\n}\n").arg(securityDatabase());
+        const QString databases =
+            QStringLiteral("security.db = %1\n{\n    RemoteAccess = false\n}\n").arg(securityDatabase());
         return writeFile(QDir(configDir()).filePath(QStringLiteral("firebird.conf")), conf) &&
                writeFile(QDir(configDir()).filePath(QStringLiteral("databases.conf")), databases);
     }
 
     bool createSecurityDatabase() {
         // Embedded, under the server's own configuration: Srp keeps the user in this very file.
-        const QString script = QStringLiteral("SET BAIL ON;\nCREATE DATABASE '%1';\n"
-                                              "CREATE USER SYSDBA PASSWORD '%2' USING PLUGIN Srp;\nCOMMIT;\n")
+        const QString script = QStringLiteral(
+                                   "SET BAIL ON;\nCREATE DATABASE '%1';\n"
+                                   "CREATE USER SYSDBA PASSWORD '%2' USING PLUGIN Srp;\nCOMMIT;\n")
                                    .arg(quoted(securityDatabase()), quoted(password_));
         QString out;
         if (!runIsqlWith(serverEnvironment(), script, &out, {QStringLiteral("-user"), user()}))
@@ -215,7 +224,8 @@ private:
         process_->setWorkingDirectory(root_.path());
         process_->setProcessChannelMode(QProcess::SeparateChannels);
         process_->start(QString::fromLatin1(kServerProgram), {});
-        if (!process_->waitForStarted(10000)) return fail(QStringLiteral("cannot start %1").arg(kServerProgram));
+        if (!process_->waitForStarted(10000))
+            return fail(QStringLiteral("cannot start %1").arg(kServerProgram));
         const QDeadlineTimer deadline(20000);
         while (!deadline.hasExpired()) {
             if (process_->state() != QProcess::Running)
@@ -223,7 +233,8 @@ private:
             if (acceptsConnections(host(), port_, 200)) return true;
             process_->waitForFinished(50);  // a short pause that also notices an early exit
         }
-        return fail(QStringLiteral("the server did not accept connections on port %1: %2").arg(port_).arg(log()));
+        return fail(
+            QStringLiteral("the server did not accept connections on port %1: %2").arg(port_).arg(log()));
     }
 
     static quint16 freePort() {
