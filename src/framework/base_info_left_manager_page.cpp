@@ -40,8 +40,12 @@ TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(QWidget* parent) : Tfrm
     row->addWidget(btnSearch);
     form->addLayout(row, 2, 0, 1, 2);
     box->addLayout(form);
-    leftLayout_ = new QVBoxLayout;
-    box->addLayout(leftLayout_, 1);
+    // The page's tree fills the rest of the panel.
+    auto* leftArea = new QWidget(pnlLeft);
+    leftArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    leftLayout_ = new QVBoxLayout(leftArea);
+    leftLayout_->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(leftArea, 1);
     bodyLayout()->insertWidget(0, pnlLeft);
 
     cbbField->installEventFilter(this);

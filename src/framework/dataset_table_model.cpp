@@ -249,24 +249,46 @@ void DataSetTableModel::sort(int column, Qt::SortOrder order) {
     if (!data_ || field < 0 || rows_ != data_->rowCount() || rows_ == 0) return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const int oldCurrent = data_->currentRow();
-    const QVector<int> oldOfNew = sortedOrder(field, order);
-    data_->sortByColumn(field, order);
-    QVector<int> newOfOld(oldOfNew.size());
-    for (int n = 0; n < oldOfNew.size(); ++n) newOfOld[oldOfNew[n]] = n;
-
-    QVector<bool> marked(marked_.size(), false);
-    for (int& r : markOrder_) {
-        r = newOfOld[r];
-        marked[r] = true;
+    QVector<int> newOfOld;
+    int newCurrent = -1;
+    if (!markOrder_.isEmpty()) {
+        // Every marked row must be followed: take the whole permutation.
+        const QVector<int> oldOfNew = sortedOrder(field, order);
+        data_->sortByColumn(field, order);
+        newOfOld.resize(oldOfNew.size());
+        for (int n = 0; n < oldOfNew.size(); ++n) newOfOld[oldOfNew[n]] = n;
+        QVector<bool> marked(marked_.size(), false);
+        for (int& r : markOrder_) {
+            r = newOfOld[r];
+            marked[r] = true;
+        }
+        marked_ = marked;
+        if (oldCurrent >= 0 && oldCurrent < newOfOld.size()) newCurrent = newOfOld[oldCurrent];
+    } else {
+        // Only the current row is followed: found again by its values after the sort.
+        QVector<QVariant> current;
+        if (oldCurrent >= 0 && oldCurrent < rows_)
+            for (int c = 0; c < data_->columnCount(); ++c) current.append(data_->value(oldCurrent, c));
+        data_->sortByColumn(field, order);
+        for (int r = 0; !current.isEmpty() && r < data_->rowCount() && newCurrent < 0; ++r) {
+            bool same = true;
+            for (int c = 0; same && c < current.size(); ++c) same = data_->value(r, c) == current[c];
+            if (same) newCurrent = r;
+        }
     }
-    marked_ = marked;
-    if (oldCurrent >= 0 && oldCurrent < newOfOld.size()) data_->setCurrentRow(newOfOld[oldCurrent]);
+    if (newCurrent >= 0) data_->setCurrentRow(newCurrent);
 
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
-    for (const QModelIndex& i : from)
-        to.append(i.row() < newOfOld.size() ? index(newOfOld[i.row()], i.column()) : QModelIndex());
+    for (const QModelIndex& i : from) {
+        int row = i.row();
+        if (!newOfOld.isEmpty())
+            row = row < newOfOld.size() ? newOfOld[row] : -1;
+        else if (row == oldCurrent)
+            row = newCurrent;
+        to.append(row >= 0 ? index(row, i.column()) : QModelIndex());
+    }
     changePersistentIndexList(from, to);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }

@@ -25,7 +25,8 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
 TfrmBaseQueryLeftManager::TfrmBaseQueryLeftManager(QWidget* parent) : TfrmBaseQueryManager(parent) {
     pgLeft = new QTabWidget(this);
     pgLeft->setObjectName(QStringLiteral("pgLeft"));
-    pgLeft->setMaximumWidth(260);
+    pgLeft->setMinimumWidth(220);
+    pgLeft->setMaximumWidth(280);
     tsLeft = new QWidget(pgLeft);
     tsLeft->setObjectName(QStringLiteral("tsLeft"));
     pgLeft->addTab(tsLeft, QStringLiteral("查询信息"));

@@ -34,6 +34,8 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
 
 BillSearchPanel::BillSearchPanel(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("pgLeft"));
+    setMinimumWidth(220);
+    setMaximumWidth(280);
     tsLeft = named(new QWidget(this), "tsLeft");
     addTab(tsLeft, QStringLiteral("查询信息"));
     auto* box = new QVBoxLayout(tsLeft);

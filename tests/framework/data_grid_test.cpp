@@ -108,6 +108,16 @@ TEST_F(DataGridTest, TitleClickSortsLoadedRowsAndMarksFollowTheirRows) {
     EXPECT_TRUE(grid_->markedRows().isEmpty());
 }
 
+TEST_F(DataGridTest, SortWithoutMarksKeepsTheCurrentRecord) {
+    grid_->setCurrentDataRow(2);  // S00002
+    grid_->sortByField(QStringLiteral("SPNAME"), Qt::DescendingOrder);  // 甲 乙 丙 by code point
+    EXPECT_EQ(data_.value(data_.currentRow(), QStringLiteral("SPCODE")).toString(), QStringLiteral("S00002"));
+    EXPECT_EQ(grid_->currentDataRow(), data_.currentRow());
+    grid_->sortByField(QStringLiteral("MONEY"), Qt::AscendingOrder);  // NULL first
+    EXPECT_EQ(data_.currentRow(), 0);
+    EXPECT_EQ(data_.value(0, QStringLiteral("SPCODE")).toString(), QStringLiteral("S00002"));
+}
+
 TEST_F(DataGridTest, MarkColumnStaysOutOfLayoutAndExport) {
     grid_->setMarking(true);
     EXPECT_EQ(grid_->dataModel()->columnCount(), 6);
