@@ -99,12 +99,14 @@ public:
 
 private:
     bool waitForData(const QDeadlineTimer& deadline) {
-        if (socket_.state() != QAbstractSocket::ConnectedState) return fail(disconnectedText());
-        if (socket_.waitForReadyRead(int(std::max<qint64>(0, deadline.remainingTime())))) return true;
-        if (socket_.bytesAvailable() > 0) return true;
-        return fail(socket_.state() == QAbstractSocket::ConnectedState && deadline.hasExpired()
-                        ? timeoutText()
-                        : disconnectedText());
+        for (;;) {
+            if (socket_.state() != QAbstractSocket::ConnectedState) return fail(disconnectedText());
+            if (socket_.waitForReadyRead(int(std::max<qint64>(0, deadline.remainingTime())))) return true;
+            if (socket_.bytesAvailable() > 0) return true;
+            if (deadline.hasExpired())
+                return fail(socket_.state() == QAbstractSocket::ConnectedState ? timeoutText()
+                                                                               : disconnectedText());
+        }
     }
     static QString timeoutText() { return QStringLiteral("等待服务器应答超时。"); }
     static QString disconnectedText() { return QStringLiteral("服务器断开了连接。"); }
