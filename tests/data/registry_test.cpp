@@ -15,8 +15,6 @@ using Kind = ScriptedPrompter::Kind;
 
 class RegistryTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { useUtf8Locale(); }
-
     void SetUp() override {
         ASSERT_TRUE(db_.isValid()) << db_.error().toStdString();
         ASSERT_EQ(template_copy::copyDatabase(template_copy::templatePath(), templateFile()), QString());

@@ -5,13 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <langinfo.h>
-
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <clocale>
-#include <cstring>
 #include <memory>
 
 #include "core/scripted_prompter.h"
@@ -19,14 +15,6 @@
 #include "data/data_module.h"
 #include "data/fb/connection.h"
 #include "support/template_copy.h"
-
-// The embedded engine turns file names into the process's character set; the program runs with the
-// UTF-8 locale its environment gives (QCoreApplication takes it over), a bare test process in "C".
-// Chinese account-set names need a UTF-8 codeset.
-inline void useUtf8Locale() {
-    setlocale(LC_ALL, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_ALL, "C.UTF-8");
-}
 
 // A session whose program folder is the temporary folder of an account-set copy.
 inline void pointSessionAt(SessionState& session, const TempAccountSet& db, const QString& name) {
@@ -38,8 +26,6 @@ inline void pointSessionAt(SessionState& session, const TempAccountSet& db, cons
 class TdmFixture : public ::testing::Test {
 protected:
     static constexpr const char* kName = "测试账套";
-
-    static void SetUpTestSuite() { useUtf8Locale(); }
 
     void SetUp() override {
         ASSERT_TRUE(db_.isValid()) << db_.error().toStdString();
