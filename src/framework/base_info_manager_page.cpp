@@ -1,6 +1,7 @@
 #include "framework/base_info_manager_page.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
@@ -130,7 +131,11 @@ void TfrmBaseBaseInfoManager::ExportGrid() { ToExcel(DBGrid, mainData(), windowT
 
 void TfrmBaseBaseInfoManager::FormCreate() {
     TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) DBGrid->setFontSize(module->session().FontSize);
+    if (const Tdm* module = Tdm::instance()) {
+        DBGrid->setFontSize(module->session().FontSize);
+        // The data set fetches the first page: no rows skipped, at most iPageSize.
+        mainData().setPage(0, std::max(1, module->session().iPageSize));
+    }
     ResetPage();
     pager_->showPageSize();
 }

@@ -18,6 +18,7 @@ class QToolButton;
 class TfrmBaseBaseInfoManager : public TfrmBaseManager {
     Q_OBJECT
 public:
+    void RestoreGridLayouts() override;
     explicit TfrmBaseBaseInfoManager(QWidget* parent = nullptr);
 
     // The operations, empty here; each page gives them.
@@ -63,7 +64,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void RestoreGridLayouts() override;
     void FormClose() override;
 
     GridPager* pager() const { return pager_; }

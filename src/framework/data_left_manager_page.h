@@ -15,6 +15,7 @@ class BillSearchPanel;
 class TfrmBaseDataLeftManager : public TfrmBaseDataManager {
     Q_OBJECT
 public:
+    void RestoreGridLayouts() override;
     explicit TfrmBaseDataLeftManager(QWidget* parent = nullptr);
 
     // Slot 10: fills the search-field box with AddSearchField; runs at every drop-down.
@@ -47,7 +48,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void RestoreGridLayouts() override;
     void FormClose() override;
 
 private:

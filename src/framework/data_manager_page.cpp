@@ -1,6 +1,7 @@
 #include "framework/data_manager_page.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -130,7 +131,11 @@ bool TfrmBaseDataManager::OpenMainData(const QString& sql, const QVariantMap& pa
 
 void TfrmBaseDataManager::FormCreate() {
     TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) DBGridMain->setFontSize(module->session().FontSize);
+    if (const Tdm* module = Tdm::instance()) {
+        DBGridMain->setFontSize(module->session().FontSize);
+        // The data set fetches the first page: no rows skipped, at most iPageSize.
+        mainData().setPage(0, std::max(1, module->session().iPageSize));
+    }
     ResetPage();
     pager_->showPageSize();
 }

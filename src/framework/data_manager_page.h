@@ -18,6 +18,7 @@ class QVBoxLayout;
 class TfrmBaseDataManager : public TfrmBaseManager {
     Q_OBJECT
 public:
+    void RestoreGridLayouts() override;
     explicit TfrmBaseDataManager(QWidget* parent = nullptr);
 
     // Slots 2-9, empty here; the page supplies them.
@@ -65,7 +66,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void RestoreGridLayouts() override;
     void FormClose() override;
 
     GridPager* pager() const { return pager_; }

@@ -31,6 +31,10 @@ public:
     // sheet named after sheetName (dialogs and messages of the export itself).
     virtual void ToExcel(DataGrid* grid, const DataSet& set, const QString& sheetName);
 
+    // Restores the stored layouts of the page's grids; runs after FormShow() at the first show,
+    // when the page has loaded its data.
+    virtual void RestoreGridLayouts() {}
+
 signals:
     // The page is closing: the main window closes its tab and forgets the page.
     void pageClosed(TfrmBaseManager* page);
@@ -38,9 +42,7 @@ signals:
 protected:
     virtual void FormCreate() {}
     virtual void FormShow() {}
-    // Restores the stored layouts of the page's grids; runs after FormShow() at the first show,
-    // when the page has loaded its data.
-    virtual void RestoreGridLayouts() {}
+
     // The close steps; derived pages call the base first.
     virtual void FormClose();
 

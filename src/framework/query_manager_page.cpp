@@ -1,6 +1,7 @@
 #include "framework/query_manager_page.h"
 
 #include <QFrame>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -114,7 +115,11 @@ void TfrmBaseQueryManager::ExportGrid() { ToExcel(DBGrid, mainData(), windowTitl
 
 void TfrmBaseQueryManager::FormCreate() {
     TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) DBGrid->setFontSize(module->session().FontSize);
+    if (const Tdm* module = Tdm::instance()) {
+        DBGrid->setFontSize(module->session().FontSize);
+        // The data set fetches the first page: no rows skipped, at most iPageSize.
+        mainData().setPage(0, std::max(1, module->session().iPageSize));
+    }
     ResetPage();
     pager_->showPageSize();
 }

@@ -17,6 +17,7 @@ class QToolButton;
 class TfrmBaseQueryManager : public TfrmBaseManager {
     Q_OBJECT
 public:
+    void RestoreGridLayouts() override;
     explicit TfrmBaseQueryManager(QWidget* parent = nullptr);
 
     // The report's operations, empty here.
@@ -55,7 +56,6 @@ public:
 
 protected:
     void FormCreate() override;
-    void RestoreGridLayouts() override;
     void FormClose() override;
 
     GridPager* pager() const { return pager_; }

@@ -269,3 +269,22 @@ TEST_F(BaseInfoListPageTest, CloseStoresLayoutClosesDataAndTellsTheMainWindow) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(page_.isNull());  // the page frees itself
 }
+
+TEST_F(BaseInfoListPageTest, ExportWritesTheShownPageAndRefusesAnExistingName) {
+    const QString file = db_.appPath() + QStringLiteral("/goods.xlsx");
+    prompts_.answerSaveFile(file);
+    prompts_.answerYesNo(false);
+    page_->btnExcel->click();
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompts_.callsOf(ScriptedPrompter::Kind::Question).size(), 1);
+
+    prompts_.clear();
+    prompts_.answerSaveFile(file);
+    page_->btnExcel->click();
+    EXPECT_EQ(prompts_.transcript().last(), QStringLiteral("系统警告: 该文件名已经存在了，请输入其它的文件名。"));
+
+    prompts_.clear();
+    page_->RefreshRecord(QStringLiteral(" WHERE 1=0"));
+    page_->btnExcel->click();
+    EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: 没有数据可导出。")});
+}
