@@ -134,6 +134,7 @@ void StockPosting::reportFailure(Phase phase, Entry entry, PostingDirection dire
 StockPosting::Result StockPosting::post(const QString& billCode, PostingDirection direction, Entry entry) {
     header_ = PostedHeader();
     tries_ = 0;
+    refusals_ = 0;
     const QString code = billCode.trimmed();
     Result result = Result::Failed;
     Phase phase = Phase::Preparing;
@@ -182,7 +183,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     const QString man = operatorName();
     const qint64 marked = WriteConflict::repeatStatement(options_, [&] {
         return tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
-    });
+    }, &refusals_);
     phase = Phase::Preparing;
     if (marked != 1) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
@@ -243,7 +244,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
                                                           : std::nullopt});
                 }
                 return found;
-            });
+            }, &refusals_);
             stock += rows;
         }
     }
@@ -253,13 +254,18 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
 
     phase = Phase::Writing;
     int written = 0;
+    // The values written come from the rows read above: a refused write is never repeated on its
+    // own (the whole transaction runs again and reads anew). Only a key inserted meanwhile by
+    // another workstation can refuse one, since every updated row is held.
+    ConflictPolicy once = options_;
+    once.maxTries = 1;
     const auto runBatch = [&](const QString& sql, const QVector<QVariantMap>& rows) {
         if (rows.isEmpty()) return true;
         fb::Statement statement(tx, sql);
         qint64 affected = 0;
         for (const QVariantMap& row : rows) {
             statement.bind(row);
-            affected += WriteConflict::repeatStatement(options_, [&] { return statement.execute(); });
+            affected += WriteConflict::repeatStatement(once, [&] { return statement.execute(); }, &refusals_);
             notify(Step::StockRowWritten, written++);
         }
         return affected == rows.size();

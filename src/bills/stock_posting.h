@@ -93,6 +93,8 @@ public:
     const PostedHeader& postedHeader() const { return header_; }
     // Transactions the last post() started (1 when no other workstation was in the way).
     int lastTries() const { return tries_; }
+    // Statements of the last post() that another workstation's rows held up and that ran again.
+    int lastRefusals() const { return refusals_; }
 
     // Observes the steps of the posting transaction (diagnostics and crash tests).
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
@@ -118,4 +120,5 @@ private:
     StepObserver observer_;
     PostedHeader header_;
     int tries_ = 0;
+    int refusals_ = 0;
 };

@@ -39,9 +39,10 @@ public:
     static void backOff(int attempt, int baseMilliseconds);
 
     // Runs one statement (work) inside a transaction, and again while a row conflict refuses it,
-    // at most policy.maxTries times. A refusal after the whole lock wait throws LockWaitExpired.
+    // at most policy.maxTries times; *refusals counts the refusals. A refusal after the whole lock
+    // wait throws LockWaitExpired.
     template <typename F>
-    static auto repeatStatement(const ConflictPolicy& policy, F&& work) -> decltype(work());
+    static auto repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals = nullptr) -> decltype(work());
     // Runs a whole transaction (work), and again after a pause while it is refused by a conflict,
     // at most policy.maxTries times; *tries counts the runs.
     template <typename F>
@@ -49,7 +50,7 @@ public:
 };
 
 template <typename F>
-auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work) -> decltype(work()) {
+auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals) -> decltype(work()) {
     for (int attempt = 1;; ++attempt) {
         QElapsedTimer waited;
         waited.start();
@@ -57,6 +58,7 @@ auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work) -> d
             return work();
         } catch (const fb::Error& e) {
             if (!isRowConflict(e)) throw;
+            if (refusals) ++*refusals;
             // Firebird reports an expired lock wait as the same conflict: tell the two apart by time.
             if (policy.lockTimeoutSeconds > 0 && waited.elapsed() >= policy.lockTimeoutSeconds * 1000 - 250)
                 throw LockWaitExpired(explain(e));
