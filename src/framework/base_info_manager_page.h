@@ -18,8 +18,9 @@ class QToolButton;
 class TfrmBaseBaseInfoManager : public TfrmBaseManager {
     Q_OBJECT
 public:
-    void RestoreGridLayouts() override;
     explicit TfrmBaseBaseInfoManager(QWidget* parent = nullptr);
+
+    void RestoreGridLayouts() override;
 
     // The operations, empty here; each page gives them.
     virtual void AddRecord() {}

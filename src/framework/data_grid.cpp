@@ -430,6 +430,10 @@ void DataGrid::updateGeometries() {
     inGeometry_ = true;
     // The footer takes a strip below the rows inside the frame; the table lays its headers out
     // first, then the strip is cut off the viewport and the scroll range fitted to what is left.
+    // The table fits its scroll range to the taller viewport first and so pulls a grid scrolled
+    // to the end up by the footer's height; the position is put back once the range is right.
+    const int keep = verticalScrollBar()->value();
+    const bool atEnd = keep > 0 && keep >= verticalScrollBar()->maximum();
     for (int pass = 0; pass < 2; ++pass) {
         QTableView::updateGeometries();
         if (!footerShown()) break;
@@ -444,6 +448,11 @@ void DataGrid::updateGeometries() {
         const QRect vp = viewport()->geometry();
         footer_->setGeometry(vp.left(), vp.bottom() + 1, vp.width(), h);
         if (viewport()->width() == before) break;
+    }
+    if (footerShown()) {
+        QScrollBar* v = verticalScrollBar();
+        const int target = atEnd ? v->maximum() : std::min(keep, v->maximum());
+        if (v->value() != target) v->setValue(target);
     }
     inGeometry_ = false;
 }

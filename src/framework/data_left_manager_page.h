@@ -15,8 +15,9 @@ class BillSearchPanel;
 class TfrmBaseDataLeftManager : public TfrmBaseDataManager {
     Q_OBJECT
 public:
-    void RestoreGridLayouts() override;
     explicit TfrmBaseDataLeftManager(QWidget* parent = nullptr);
+
+    void RestoreGridLayouts() override;
 
     // Slot 10: fills the search-field box with AddSearchField; runs at every drop-down.
     virtual void FillComboBoxField() {}

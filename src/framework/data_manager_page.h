@@ -18,8 +18,9 @@ class QVBoxLayout;
 class TfrmBaseDataManager : public TfrmBaseManager {
     Q_OBJECT
 public:
-    void RestoreGridLayouts() override;
     explicit TfrmBaseDataManager(QWidget* parent = nullptr);
+
+    void RestoreGridLayouts() override;
 
     // Slots 2-9, empty here; the page supplies them.
     virtual void AddRecord() {}

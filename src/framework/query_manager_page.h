@@ -17,8 +17,9 @@ class QToolButton;
 class TfrmBaseQueryManager : public TfrmBaseManager {
     Q_OBJECT
 public:
-    void RestoreGridLayouts() override;
     explicit TfrmBaseQueryManager(QWidget* parent = nullptr);
+
+    void RestoreGridLayouts() override;
 
     // The report's operations, empty here.
     virtual void ViewRecord() {}

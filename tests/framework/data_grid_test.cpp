@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include "core/decimal.h"
@@ -210,4 +211,21 @@ TEST_F(DataGridTest, DefinedColumnsKeepTheirOrderTitlesAndFooter) {
     EXPECT_EQ(grid_->columnWidthOf(QStringLiteral("SPNAME")), 150);
     EXPECT_EQ(grid_->footerText(QStringLiteral("MONEY")), QStringLiteral("3.51"));
     EXPECT_EQ(grid_->columnWidthOf(QStringLiteral("SPCODE")), 80);
+}
+
+TEST_F(DataGridTest, FooterNeverHidesTheLastRow) {
+    for (int i = 0; i < 40; ++i) data_.appendRow(QVariantList{QStringLiteral("T%1").arg(i), QString(), i, dec("1"), true});
+    grid_->setFooterSums({QStringLiteral("QTY")});
+    grid_->refresh();
+    grid_->resize(300, 200);
+    grid_->show();
+    QApplication::processEvents();
+    QScrollBar* bar = grid_->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    grid_->refreshValues();
+    grid_->resize(300, 201);  // a layout pass after scrolling to the end
+    QApplication::processEvents();
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QModelIndex last = grid_->dataModel()->index(data_.rowCount() - 1, 0);
+    EXPECT_LE(grid_->visualRect(last).bottom(), grid_->viewport()->height());
 }
