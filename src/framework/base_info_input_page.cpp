@@ -79,9 +79,12 @@ void TfrmBaseBaseInfoInput::PrepareNextRecord() {
     const SessionState& s = dm->session();
     const QString name = objectName().toLower();
     if (name == QLatin1String("frmeditsp") && s.AutoSpCode)
-        edtCode->setText(dm->GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
+        edtCode->setText(
+            dm->GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
     else if (name == QLatin1String("frmeditcustom") && s.AutoCusCode)
-        edtCode->setText(dm->GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
+        edtCode->setText(
+            dm->GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
     else if (name == QLatin1String("frmeditemployee") && s.AutoEmpCode)
-        edtCode->setText(dm->GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E")));
+        edtCode->setText(
+            dm->GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E")));
 }

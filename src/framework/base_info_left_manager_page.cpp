@@ -65,7 +65,8 @@ void TfrmBaseBaseInfoLeftManager::AddSearchField(const QString& enName, const QS
     cbbField->addField(enName, chName);
 }
 
-std::optional<QString> TfrmBaseBaseInfoLeftManager::BuildSearchWhere(const TFieldObj& field, const QString& key, bool exact) {
+std::optional<QString> TfrmBaseBaseInfoLeftManager::BuildSearchWhere(const TFieldObj& field,
+                                                                     const QString& key, bool exact) {
     const SearchWhere where = ::BuildSearchWhere(field, key, exact);
     switch (where.status) {
         case SearchWhere::Status::Ok:

@@ -1,11 +1,11 @@
 #include "framework/base_info_manager_page.h"
 
 #include <QFrame>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/session_state.h"
 #include "data/data_module.h"
@@ -71,10 +71,10 @@ void TfrmBaseBaseInfoManager::buildToolbar() {
     MoreMenu->setObjectName(QStringLiteral("MoreMenu"));
     btnSet->setMenu(MoreMenu);
     btnSet->setPopupMode(QToolButton::InstantPopup);
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
-            [this] { ShowColumnSettings(DBGrid, true, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
-            this, [this] { pager_->restoreDefaultWidths(pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
+            this, [this] { ShowColumnSettings(DBGrid, true, pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
+            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
 
     connect(btnClass, &QToolButton::clicked, this, [this] { ClassRecord(); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
@@ -112,7 +112,8 @@ void TfrmBaseBaseInfoManager::setMainDataSet(DataSet* set) {
 }
 
 void TfrmBaseBaseInfoManager::setStoppedStateField(const QString& field) {
-    DBGrid->setRowTextColor([field](const DataSet& set, int row) { return row_colors::Stopped(set, row, field); });
+    DBGrid->setRowTextColor(
+        [field](const DataSet& set, int row) { return row_colors::Stopped(set, row, field); });
 }
 
 int TfrmBaseBaseInfoManager::iPageIndex() const { return pager_->pageIndex(); }

@@ -2,6 +2,7 @@
 
 #include <QToolButton>
 
-TfrmBaseBaseInfoNotLeftManager::TfrmBaseBaseInfoNotLeftManager(QWidget* parent) : TfrmBaseBaseInfoManager(parent) {
+TfrmBaseBaseInfoNotLeftManager::TfrmBaseBaseInfoNotLeftManager(QWidget* parent)
+    : TfrmBaseBaseInfoManager(parent) {
     btnClass->hide();
 }

@@ -2,8 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QMenu>
 #include <QBoxLayout>
+#include <QMenu>
 #include <QToolButton>
 
 QToolButton* AddToolButton(QWidget* bar, const QString& name, const QString& text) {
@@ -16,14 +16,17 @@ QToolButton* AddToolButton(QWidget* bar, const QString& name, const QString& tex
     return button;
 }
 
-bool ButtonUsable(const QAbstractButton* button) { return button && button->isEnabled() && !button->isHidden(); }
+bool ButtonUsable(const QAbstractButton* button) {
+    return button && button->isEnabled() && !button->isHidden();
+}
 
 QAction* AddFollowingAction(QMenu* menu, const QString& name, const QString& text, QAbstractButton* button) {
     QAction* action = AddNamedAction(menu, name, text);
     QObject::connect(action, &QAction::triggered, button, [button] {
         if (ButtonUsable(button)) button->click();
     });
-    QObject::connect(menu, &QMenu::aboutToShow, action, [action, button] { action->setEnabled(ButtonUsable(button)); });
+    QObject::connect(menu, &QMenu::aboutToShow, action,
+                     [action, button] { action->setEnabled(ButtonUsable(button)); });
     return action;
 }
 

@@ -42,7 +42,8 @@ TfrmClassSelect::TfrmClassSelect(QWidget* parent) : TfrmBase(parent) {
     btnAddChild = button(this, "btnAddChild", QStringLiteral("新增下级分类"));
     btnRename = button(this, "btnRename", QStringLiteral("修改当前分类"));
     btnDelete = button(this, "btnDelete", QStringLiteral("删除当前分类"));
-    for (QPushButton* b : {btnSelect, btnAddSibling, btnAddChild, btnRename, btnDelete}) buttons->addWidget(b);
+    for (QPushButton* b : {btnSelect, btnAddSibling, btnAddChild, btnRename, btnDelete})
+        buttons->addWidget(b);
     buttons->addStretch(1);
     page->addLayout(buttons);
 

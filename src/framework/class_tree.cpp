@@ -40,7 +40,9 @@ namespace class_tree {
 
 QString RootText() { return QStringLiteral("所有类别"); }
 
-bool IsRoot(const QTreeWidgetItem* item) { return item && !item->data(0, kIsClassRole).toBool() && !item->parent(); }
+bool IsRoot(const QTreeWidgetItem* item) {
+    return item && !item->data(0, kIsClassRole).toBool() && !item->parent();
+}
 
 std::optional<TNoteRecord> NoteOf(const QTreeWidgetItem* item) {
     if (!item || !item->data(0, kIsClassRole).toBool()) return std::nullopt;

@@ -12,7 +12,7 @@ class QTreeWidgetItem;
 // The category trees of goods, trading units and employees: a root "所有类别" (no class) with
 // the classes of a class table below it. Each class node carries its TNoteRecord.
 struct TNoteRecord {
-    int MainKey = 0;    // the class ID
+    int MainKey = 0;  // the class ID
     QString ClassName;
 };
 

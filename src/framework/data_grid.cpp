@@ -68,9 +68,13 @@ void DataGrid::setColumns(const QVector<GridColumn>& columns) {
     recalcFooter();
 }
 
-void DataGrid::setColumnTitles(const QMap<QString, QString>& fieldToTitle) { model_->setTitles(fieldToTitle); }
+void DataGrid::setColumnTitles(const QMap<QString, QString>& fieldToTitle) {
+    model_->setTitles(fieldToTitle);
+}
 
-QString DataGrid::columnTitle(const QString& field) const { return model_->title(model_->dataColumnOfField(field)); }
+QString DataGrid::columnTitle(const QString& field) const {
+    return model_->title(model_->dataColumnOfField(field));
+}
 
 void DataGrid::applyColumnDefaults() {
     hiddenWidths_.clear();
@@ -335,7 +339,8 @@ void DataGrid::setCurrentDataRow(int row) {
     if (currentIndex().row() == row) {
         onCurrentChanged(target);  // same row after a reload: the page still hears of it
     } else {
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        selectionModel()->setCurrentIndex(target,
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     selectionModel()->select(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
@@ -362,8 +367,9 @@ void DataGrid::sortByField(const QString& field, Qt::SortOrder order) {
 void DataGrid::onHeaderClicked(int section) {
     const int c = model_->dataColumnOf(section);
     if (c < 0) return;
-    const Qt::SortOrder order =
-        section == sortSection_ && sortOrder_ == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    const Qt::SortOrder order = section == sortSection_ && sortOrder_ == Qt::AscendingOrder
+                                    ? Qt::DescendingOrder
+                                    : Qt::AscendingOrder;
     sortByField(model_->columns()[c].field, order);
 }
 

@@ -126,7 +126,7 @@ private:
 
     DataSetTableModel* model_;
     GridFooter* footer_;
-    QSet<QString> footerFields_;  // upper case
+    QSet<QString> footerFields_;        // upper case
     QHash<QString, int> hiddenWidths_;  // upper-case field -> width kept while hidden
     int sortSection_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

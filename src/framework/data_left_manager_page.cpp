@@ -43,8 +43,10 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(QWidget* parent) : TfrmBaseData
         }
     });
     connect(pgLeft->btnSearch, &QPushButton::clicked, this, &TfrmBaseDataLeftManager::SearchClick);
-    connect(pgLeft->lsbYear, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { YearClick(item->text()); });
-    connect(pgLeft->lsbMonth, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { MonthClick(item->text()); });
+    connect(pgLeft->lsbYear, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { YearClick(item->text()); });
+    connect(pgLeft->lsbMonth, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { MonthClick(item->text()); });
     connect(pgLeft->rbSH, &QRadioButton::clicked, this, [this] { StateClick(TBillState::bsComfir); });
     connect(pgLeft->rbUnSH, &QRadioButton::clicked, this, [this] { StateClick(TBillState::bsCancel); });
     connect(pgLeft->rbAll, &QRadioButton::clicked, this, [this] { StateClick(TBillState::bsAll); });
@@ -79,7 +81,8 @@ void TfrmBaseDataLeftManager::FormCreate() {
 
 void TfrmBaseDataLeftManager::RestoreGridLayouts() {
     TfrmBaseDataManager::RestoreGridLayouts();
-    if (Tdm* module = Tdm::instance()) DBGridDetail->restoreLayout(*module, pageName() + QStringLiteral("_2"));
+    if (Tdm* module = Tdm::instance())
+        DBGridDetail->restoreLayout(*module, pageName() + QStringLiteral("_2"));
 }
 
 void TfrmBaseDataLeftManager::FormClose() {
@@ -96,8 +99,8 @@ void TfrmBaseDataLeftManager::RunSearch() {
     ResetPage();
     BusyScope busy;
     try {
-        SearchRecord(FSearchObj.FBeginDate, FSearchObj.FEndDate, FSearchObj.FFieldName, FSearchObj.FFieldValue,
-                     FSearchObj.FLike, FSearchObj.FBs);
+        SearchRecord(FSearchObj.FBeginDate, FSearchObj.FEndDate, FSearchObj.FFieldName,
+                     FSearchObj.FFieldValue, FSearchObj.FLike, FSearchObj.FBs);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
     }
@@ -131,7 +134,8 @@ void TfrmBaseDataLeftManager::SearchClick() {
     FSearchObj.FEndDate = DateText(pgLeft->dt2->date());
     // A box showing no field searches no field (never one chosen before and no longer shown).
     const TFieldObj* field = pgLeft->cbbField->currentField();
-    FSearchObj.FFieldName = field && !pgLeft->cbbField->currentText().trimmed().isEmpty() ? field->FEnName.trimmed() : QString();
+    FSearchObj.FFieldName =
+        field && !pgLeft->cbbField->currentText().trimmed().isEmpty() ? field->FEnName.trimmed() : QString();
     FSearchObj.FFieldValue = pgLeft->edtKey->text().trimmed();
     FSearchObj.FLike = !pgLeft->cbxLike->isChecked();
     RunSearch();

@@ -23,9 +23,11 @@ public:
     virtual void FillComboBoxField() {}
     // Slot 11: loads the list for the search. The page builds its condition with the helpers of
     // bill_search (dates checked, field only from searchFields(), values quoted).
-    virtual void SearchRecord([[maybe_unused]] const QString& ABeginDate, [[maybe_unused]] const QString& AEndDate,
-                              [[maybe_unused]] const QString& AFieldName, [[maybe_unused]] const QString& AFieldValue,
-                              [[maybe_unused]] bool ALike, [[maybe_unused]] TBillState ABs) {}
+    virtual void SearchRecord([[maybe_unused]] const QString& ABeginDate,
+                              [[maybe_unused]] const QString& AEndDate,
+                              [[maybe_unused]] const QString& AFieldName,
+                              [[maybe_unused]] const QString& AFieldValue, [[maybe_unused]] bool ALike,
+                              [[maybe_unused]] TBillState ABs) {}
 
     void AddSearchField(const QString& enName, const QString& chName);
     // The fields the box offers now (the page's own list).

@@ -1,12 +1,12 @@
 #include "framework/data_manager_page.h"
 
 #include <QFrame>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/session_state.h"
 #include "data/data_module.h"
@@ -72,17 +72,18 @@ void TfrmBaseDataManager::buildToolbar() {
     MoreMenu->setObjectName(QStringLiteral("MoreMenu"));
     btnMore->setMenu(MoreMenu);
     btnMore->setPopupMode(QToolButton::InstantPopup);
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
-            [this] { ShowColumnSettings(DBGridMain, true, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
-            this, [this] { pager_->restoreDefaultWidths(pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
+            this, [this] { ShowColumnSettings(DBGridMain, true, pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
+            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
 
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
-    connect(btnExcel, &QToolButton::clicked, this, [this] { ToExcel(DBGridMain, mainData(), windowTitle().trimmed()); });
+    connect(btnExcel, &QToolButton::clicked, this,
+            [this] { ToExcel(DBGridMain, mainData(), windowTitle().trimmed()); });
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnSH, &QToolButton::clicked, this, [this] { ConfirRecord(); });
     connect(btnUnSH, &QToolButton::clicked, this, [this] { CancelRecord(); });

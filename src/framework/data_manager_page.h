@@ -60,8 +60,8 @@ public:
     QToolButton* btnUnSH;
     QToolButton* btnMore;
     QToolButton* btnClose;
-    QMenu* MoreMenu;   // "表格列设置", "恢复默认表格列宽度"; pages add items
-    QMenu* pmMain;     // pop-up menu of the main grid
+    QMenu* MoreMenu;  // "表格列设置", "恢复默认表格列宽度"; pages add items
+    QMenu* pmMain;    // pop-up menu of the main grid
     PagingBar* pnlPage;
     DataGrid* DBGridMain;
 

@@ -7,7 +7,8 @@
 namespace {
 
 bool isNumeric(FieldType t) {
-    return t == FieldType::Decimal || t == FieldType::Integer || t == FieldType::BigInt || t == FieldType::Double;
+    return t == FieldType::Decimal || t == FieldType::Integer || t == FieldType::BigInt ||
+           t == FieldType::Double;
 }
 
 const char kRowTag[] = "__XM_ROW_NO__";
@@ -49,7 +50,8 @@ QVector<GridColumn> DataSetTableModel::columnsFor() const {
 
 void DataSetTableModel::mapFields() {
     fieldCols_.resize(columns_.size());
-    for (int i = 0; i < columns_.size(); ++i) fieldCols_[i] = data_ ? data_->columnIndex(columns_[i].field) : -1;
+    for (int i = 0; i < columns_.size(); ++i)
+        fieldCols_[i] = data_ ? data_->columnIndex(columns_[i].field) : -1;
 }
 
 int DataSetTableModel::dataColumnOfField(const QString& field) const {
@@ -63,7 +65,8 @@ int DataSetTableModel::fieldIndex(int dataColumn) const {
 }
 
 void DataSetTableModel::setTitles(const QMap<QString, QString>& fieldToTitle) {
-    for (auto it = fieldToTitle.cbegin(); it != fieldToTitle.cend(); ++it) titles_[it.key().trimmed().toUpper()] = it.value();
+    for (auto it = fieldToTitle.cbegin(); it != fieldToTitle.cend(); ++it)
+        titles_[it.key().trimmed().toUpper()] = it.value();
     if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
@@ -171,7 +174,9 @@ void DataSetTableModel::rowsChanged() {
     if (rows_ > 0 && columnCount() > 0) emit dataChanged(index(0, 0), index(rows_ - 1, columnCount() - 1));
 }
 
-bool DataSetTableModel::rowInRange(int row) const { return data_ && row >= 0 && row < rows_ && row < data_->rowCount(); }
+bool DataSetTableModel::rowInRange(int row) const {
+    return data_ && row >= 0 && row < rows_ && row < data_->rowCount();
+}
 
 // ---- QAbstractTableModel ------------------------------------------------------------------
 

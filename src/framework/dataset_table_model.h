@@ -94,7 +94,7 @@ private:
     QVector<GridColumn> columns_;
     QVector<int> fieldCols_;  // data column -> data-set column
     QMap<QString, QString> titles_;
-    int rows_ = 0;            // rows the views know of
+    int rows_ = 0;  // rows the views know of
     bool marking_ = false;
     QVector<bool> marked_;
     QList<int> markOrder_;

@@ -17,7 +17,8 @@ constexpr int kDefaultColumnWidth = 120;
 
 }  // namespace
 
-GridPager::GridPager(DataGrid* grid, PagingBar* bar, QObject* parent) : QObject(parent), grid_(grid), bar_(bar) {
+GridPager::GridPager(DataGrid* grid, PagingBar* bar, QObject* parent)
+    : QObject(parent), grid_(grid), bar_(bar) {
     connect(bar_->btnUpPage, &QPushButton::clicked, this, &GridPager::previousPage);
     connect(bar_->btnNextPage, &QPushButton::clicked, this, &GridPager::nextPage);
     connect(bar_->btnModPage, &QPushButton::clicked, this, &GridPager::changePageSize);
@@ -102,7 +103,8 @@ void GridPager::changePageSize() {
     }
     session.iPageSize = answer.size;
     if (!session.saveKey(session.sysSetPath(), QStringLiteral("iPageSize")))
-        ShowWarning(QStringLiteral("每页行数已在本次运行中生效，但无法写入SysSet.ini，下次启动时将恢复原值。"));
+        ShowWarning(
+            QStringLiteral("每页行数已在本次运行中生效，但无法写入SysSet.ini，下次启动时将恢复原值。"));
     showPageSize();
     resetPage();
     loadPage();

@@ -1,12 +1,12 @@
 #include "framework/query_manager_page.h"
 
 #include <QFrame>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/prompter.h"
 #include "core/session_state.h"
@@ -60,10 +60,10 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmBaseManager(pa
     DBGrid->setDataSet(main_);
     pager_ = new GridPager(DBGrid, pnlPage, this);
 
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
-            [this] { ShowColumnSettings(DBGrid, false, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
-            this, [this] { pager_->restoreDefaultWidths(pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
+            this, [this] { ShowColumnSettings(DBGrid, false, pageName()); });
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
+            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
     connect(btnView, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnViewClick);
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
     connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnExcelClick);

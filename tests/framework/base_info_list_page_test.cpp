@@ -71,7 +71,9 @@ protected:
         emit page_->cbbField->refillRequested();
         page_->cbbField->setCurrentIndex(index);
     }
-    QAction* popupItem(const char* name) { return page_->pmGrid->findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* popupItem(const char* name) {
+        return page_->pmGrid->findChild<QAction*>(QString::fromLatin1(name));
+    }
 
     QPointer<SampleGoodsPage> page_;
 };
@@ -88,9 +90,9 @@ TEST_F(BaseInfoListPageTest, PagesFiftyFiftyTwentyThenOneEmptyPage) {
         const char* first;
     };
     const Step steps[] = {
-        {nullptr, "第1页", 50, "S00001"},           {bar->btnUpPage, "第1页", 50, "S00001"},
-        {bar->btnNextPage, "第2页", 50, "S00051"},  {bar->btnNextPage, "第3页", 20, "S00101"},
-        {bar->btnNextPage, "第4页", 0, nullptr},    {bar->btnNextPage, "第4页", 0, nullptr},
+        {nullptr, "第1页", 50, "S00001"},          {bar->btnUpPage, "第1页", 50, "S00001"},
+        {bar->btnNextPage, "第2页", 50, "S00051"}, {bar->btnNextPage, "第3页", 20, "S00101"},
+        {bar->btnNextPage, "第4页", 0, nullptr},   {bar->btnNextPage, "第4页", 0, nullptr},
         {bar->btnUpPage, "第3页", 20, "S00101"},
     };
     for (const Step& s : steps) {
@@ -115,7 +117,10 @@ TEST_F(BaseInfoListPageTest, PageSizeChangeIsKeptInSysSetAndReloadsPageOne) {
     const auto inputs = prompts_.callsOf(ScriptedPrompter::Kind::Input);
     ASSERT_EQ(inputs.size(), 1);
     EXPECT_EQ(inputs[0].caption, QStringLiteral("修改页记录"));
-    EXPECT_EQ(inputs[0].text, QStringLiteral("请输入每页显示的行数,视个人电脑网络环境而定\n\r建议取值500以下，大于此数值容易造成加载过慢或死机等"));
+    EXPECT_EQ(
+        inputs[0].text,
+        QStringLiteral("请输入每页显示的行数,"
+                       "视个人电脑网络环境而定\n\r建议取值500以下，大于此数值容易造成加载过慢或死机等"));
     EXPECT_EQ(inputs[0].detail, QStringLiteral("50"));
     EXPECT_EQ(session_.iPageSize, 200);
     EXPECT_EQ(SysOptions::load(session_.sysSetPath(), session_.AppPath).iPageSize, 200);
@@ -153,7 +158,8 @@ TEST_F(BaseInfoListPageTest, PageSizeChangeIsKeptInSysSetAndReloadsPageOne) {
 }
 
 TEST_F(BaseInfoListPageTest, SearchTakesQuotesAsTextAndChangesNothingElse) {
-    dm_->execute(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME) VALUES ('S09001', 'O''Brien''s 苹果')"));
+    dm_->execute(
+        QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME) VALUES ('S09001', 'O''Brien''s 苹果')"));
     chooseField(1);  // 商品名称
     struct Case {
         const char* key;
@@ -200,7 +206,8 @@ TEST_F(BaseInfoListPageTest, SearchChecksFieldAndDate) {
     prompts_.clear();
     page_->edtKey->setText(QStringLiteral("2024-02-30"));
     page_->btnSearch->click();
-    EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: 日期非法，请重新输入。格式如：2011-01-01")});
+    EXPECT_EQ(prompts_.transcript(),
+              QStringList{QStringLiteral("系统警告: 日期非法，请重新输入。格式如：2011-01-01")});
     EXPECT_EQ(page_->wheres.size(), loads);
     page_->edtKey->setText(QStringLiteral("2024-02-29"));
     page_->btnSearch->click();
@@ -239,9 +246,9 @@ TEST_F(BaseInfoListPageTest, PopupItemsFollowTheirButtons) {
     EXPECT_EQ(popupItem("pmDel")->text(), QStringLiteral("删除记当"));
 
     // Every control carries its name for the rights.
-    for (const char* name : {"btnClass", "btnAdd", "btnMod", "btnDel", "btnView", "btnRefresh", "btnExcel", "btnPrint",
-                             "btnSet", "btnClose", "DBGrid", "pnlPage", "lbTotal", "lbPage", "lbCount", "cbbField",
-                             "edtKey", "cbxLike", "btnSearch"})
+    for (const char* name : {"btnClass", "btnAdd", "btnMod", "btnDel", "btnView", "btnRefresh", "btnExcel",
+                             "btnPrint", "btnSet", "btnClose", "DBGrid", "pnlPage", "lbTotal", "lbPage",
+                             "lbCount", "cbbField", "edtKey", "cbxLike", "btnSearch"})
         EXPECT_NE(page_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
 
@@ -281,7 +288,8 @@ TEST_F(BaseInfoListPageTest, ExportWritesTheShownPageAndRefusesAnExistingName) {
     prompts_.clear();
     prompts_.answerSaveFile(file);
     page_->btnExcel->click();
-    EXPECT_EQ(prompts_.transcript().last(), QStringLiteral("系统警告: 该文件名已经存在了，请输入其它的文件名。"));
+    EXPECT_EQ(prompts_.transcript().last(),
+              QStringLiteral("系统警告: 该文件名已经存在了，请输入其它的文件名。"));
 
     prompts_.clear();
     page_->RefreshRecord(QStringLiteral(" WHERE 1=0"));

@@ -39,13 +39,14 @@ public:
         AddSearchField(QStringLiteral("BillCode"), QStringLiteral("单据编号"));
     }
     // As a bill list does: every piece checked or quoted by the search helpers.
-    void SearchRecord(const QString& b, const QString& e, const QString& f, const QString& v, bool like, TBillState s) override {
+    void SearchRecord(const QString& b, const QString& e, const QString& f, const QString& v, bool like,
+                      TBillState s) override {
         calls.append({b, e, f, v, like, s});
         const QString dates = bill_search::DateBetween(QStringLiteral("dDate"), b, e);
         if (dates.isEmpty()) return;
         OpenMainData(QStringLiteral("SELECT * FROM BUSBILL WHERE BILLTYPE='CK'") + dates +
-                     bill_search::FieldCondition(searchFields(), f, v, like) + bill_search::BillStateCondition(s) +
-                     QStringLiteral(" ORDER BY BILLCODE DESC"));
+                     bill_search::FieldCondition(searchFields(), f, v, like) +
+                     bill_search::BillStateCondition(s) + QStringLiteral(" ORDER BY BILLCODE DESC"));
     }
     void ViewRecord() override { ++views; }
     void ConfirRecord() override { ++confirms; }
@@ -60,9 +61,12 @@ protected:
     void SetUp() override {
         FrameworkDbTest::SetUp();
         dm_->setClock([] { return QDateTime(QDate(2025, 5, 17), QTime(10, 0)); });
-        addBill(QStringLiteral("CK.20250503-00001"), QStringLiteral("2025-05-03"), QStringLiteral("张三"), true);
-        addBill(QStringLiteral("CK.20250510-00001"), QStringLiteral("2025-05-10"), QStringLiteral("张三丰"), false);
-        addBill(QStringLiteral("CK.20240229-00001"), QStringLiteral("2024-02-29"), QStringLiteral("O'Neil"), true);
+        addBill(QStringLiteral("CK.20250503-00001"), QStringLiteral("2025-05-03"), QStringLiteral("张三"),
+                true);
+        addBill(QStringLiteral("CK.20250510-00001"), QStringLiteral("2025-05-10"), QStringLiteral("张三丰"),
+                false);
+        addBill(QStringLiteral("CK.20240229-00001"), QStringLiteral("2024-02-29"), QStringLiteral("O'Neil"),
+                true);
         page_ = std::make_unique<SampleBillPage>();
         page_->ensureCreated();
     }
@@ -71,9 +75,12 @@ protected:
         FrameworkDbTest::TearDown();
     }
     void addBill(const QString& code, const QString& day, const QString& unit, bool approved) {
-        dm_->execute(QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, DDATE, CUSNAME, ISSH) VALUES (:c, 'CK', :d, :u, :s)"),
-                     {{QStringLiteral("c"), code}, {QStringLiteral("d"), QDate::fromString(day, Qt::ISODate)},
-                      {QStringLiteral("u"), unit}, {QStringLiteral("s"), approved}});
+        dm_->execute(QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, DDATE, CUSNAME, ISSH) VALUES "
+                                    "(:c, 'CK', :d, :u, :s)"),
+                     {{QStringLiteral("c"), code},
+                      {QStringLiteral("d"), QDate::fromString(day, Qt::ISODate)},
+                      {QStringLiteral("u"), unit},
+                      {QStringLiteral("s"), approved}});
     }
     const SearchCall& last() { return page_->calls.last(); }
     void click(QListWidget* list, const char* text) {
@@ -194,8 +201,10 @@ TEST_F(BillListPageTest, UnapprovedBillsAreRedAndPopupFollowsButtons) {
     emit page_->DBGridMain->rowDoubleClicked(0);
     EXPECT_EQ(page_->views, 1);
 
-    for (const char* name : {"ttBar", "btnAdd", "btnMod", "btnDel", "btnView", "btnRefresh", "btnExcel", "btnPrint", "btnSH",
-                             "btnUnSH", "btnMore", "btnClose", "DBGridMain", "DBGridDetail", "pgLeft", "cbbField", "edtKey",
-                             "cbxLike", "btnSearch", "lsbYear", "lsbMonth", "dt1", "dt2", "lbTotal", "lbPage", "lbCount"})
+    for (const char* name :
+         {"ttBar",    "btnAdd",   "btnMod",  "btnDel",  "btnView",   "btnRefresh", "btnExcel",
+          "btnPrint", "btnSH",    "btnUnSH", "btnMore", "btnClose",  "DBGridMain", "DBGridDetail",
+          "pgLeft",   "cbbField", "edtKey",  "cbxLike", "btnSearch", "lsbYear",    "lsbMonth",
+          "dt1",      "dt2",      "lbTotal", "lbPage",  "lbCount"})
         EXPECT_NE(page_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }

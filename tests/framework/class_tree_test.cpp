@@ -1,13 +1,14 @@
 // Category trees over a real class table: add beside, add below, rename, delete with their
 // checks in order and their exact messages; the picker's answer; the ID list of a node.
 
+#include "framework/class_tree.h"
+
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
 
 #include "data/dataset.h"
 #include "framework/class_select_dialog.h"
-#include "framework/class_tree.h"
 #include "framework_db_fixture.h"
 
 namespace {
@@ -40,10 +41,16 @@ protected:
         tree()->clearSelection();
     }
     int idOf(const QString& name) {
-        return dm_->query(QStringLiteral("SELECT ID FROM ZLSPCLASS WHERE CLASSNAME=:n"), {{QStringLiteral("n"), name}}).value(0, 0).toInt();
+        return dm_
+            ->query(QStringLiteral("SELECT ID FROM ZLSPCLASS WHERE CLASSNAME=:n"),
+                    {{QStringLiteral("n"), name}})
+            .value(0, 0)
+            .toInt();
     }
     int parentOf(const QString& name) {
-        return dm_->query(QStringLiteral("SELECT PARENTID FROM ZLSPCLASS WHERE CLASSNAME=:n"), {{QStringLiteral("n"), name}})
+        return dm_
+            ->query(QStringLiteral("SELECT PARENTID FROM ZLSPCLASS WHERE CLASSNAME=:n"),
+                    {{QStringLiteral("n"), name}})
             .value(0, 0)
             .toInt();
     }
@@ -88,7 +95,8 @@ TEST_F(ClassTreeTest, AddsBesideAndBelowIntoTheRightParent) {
     EXPECT_EQ(tree()->currentItem()->text(0), QStringLiteral("所有类别"));
 
     select(class_tree::RootText());
-    EXPECT_EQ(run(&TfrmClassSelect::AddSiblingClick), notice("当前选中的是根类别。。。请新增该类别的下级分类"));
+    EXPECT_EQ(run(&TfrmClassSelect::AddSiblingClick),
+              notice("当前选中的是根类别。。。请新增该类别的下级分类"));
     EXPECT_EQ(classes(), 0);
 
     buildSample();
@@ -175,9 +183,11 @@ TEST_F(ClassTreeTest, DeleteAsksThenChecksSubClassesThenUse) {
             select(QString::fromUtf8(c.select));
         else
             selectNothing();
-        EXPECT_EQ(run(&TfrmClassSelect::DeleteClick, QString(), c.yes), c.said) << (c.select ? c.select : "-");
+        EXPECT_EQ(run(&TfrmClassSelect::DeleteClick, QString(), c.yes), c.said)
+            << (c.select ? c.select : "-");
         EXPECT_EQ(prompts_.callsOf(ScriptedPrompter::Kind::Question).size(), 1);
-        EXPECT_EQ(prompts_.callsOf(ScriptedPrompter::Kind::Question).first().text, QStringLiteral("是否删除当前选中的类别？"));
+        EXPECT_EQ(prompts_.callsOf(ScriptedPrompter::Kind::Question).first().text,
+                  QStringLiteral("是否删除当前选中的类别？"));
         EXPECT_EQ(classes(), c.classesAfter) << (c.select ? c.select : "-");
     }
     EXPECT_EQ(node(QStringLiteral("茶")), nullptr);
@@ -195,7 +205,8 @@ TEST_F(ClassTreeTest, PickerAnswersTheReferenceText) {
     select(class_tree::RootText());
     EXPECT_EQ(run(&TfrmClassSelect::SelectClick), notice("最顶级类别为系统默认，不能选择。"));
     selectNothing();
-    EXPECT_EQ(run(&TfrmClassSelect::SelectClick), notice("还没有选中类别，请点击列表中选中一个类别再点此按钮。"));
+    EXPECT_EQ(run(&TfrmClassSelect::SelectClick),
+              notice("还没有选中类别，请点击列表中选中一个类别再点此按钮。"));
     EXPECT_EQ(dialog_->GetClass(), QString());
     select(QStringLiteral("橙汁"));
     pressKey(tree(), Qt::Key_Return);

@@ -1,6 +1,8 @@
 // The data grid over a DataSet: footer sums, sorting the loaded rows with marks and current row
 // following, the stored layout per page, row colours.
 
+#include "framework/data_grid.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -11,7 +13,6 @@
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
-#include "framework/data_grid.h"
 #include "framework/rules/row_colors.h"
 #include "widget_test_support.h"
 
@@ -30,7 +31,8 @@ DataSet sampleRows() {
     set.setDisplayFormat(QStringLiteral("MONEY"), QStringLiteral("0.00"));
     set.appendRow(QVariantList{QStringLiteral("S00003"), QStringLiteral("丙"), 4, dec("1.005"), true});
     set.appendRow(QVariantList{QStringLiteral("S00001"), QStringLiteral("甲"), 3, dec("2.5"), false});
-    set.appendRow(QVariantList{QStringLiteral("S00002"), QStringLiteral("乙"), QVariant(), QVariant(), QVariant()});
+    set.appendRow(
+        QVariantList{QStringLiteral("S00002"), QStringLiteral("乙"), QVariant(), QVariant(), QVariant()});
     set.setCurrentRow(0);
     return set;
 }
@@ -46,7 +48,9 @@ protected:
 
     QString cell(int row, const QString& field) {
         const int c = grid_->dataModel()->dataColumnOfField(field);
-        return grid_->dataModel()->data(grid_->dataModel()->index(row, grid_->dataModel()->modelColumnOf(c))).toString();
+        return grid_->dataModel()
+            ->data(grid_->dataModel()->index(row, grid_->dataModel()->modelColumnOf(c)))
+            .toString();
     }
 
     DataSet data_;
@@ -59,7 +63,7 @@ TEST_F(DataGridTest, ShowsDisplayFormatsAndOneColumnPerField) {
     EXPECT_EQ(grid_->dataModel()->rowCount(), 3);
     EXPECT_EQ(grid_->visibleColumns().size(), 5);
     EXPECT_EQ(cell(0, QStringLiteral("MONEY")), QStringLiteral("1.01"));  // half away from zero
-    EXPECT_EQ(cell(2, QStringLiteral("QTY")), QString());                   // NULL shows empty
+    EXPECT_EQ(cell(2, QStringLiteral("QTY")), QString());                 // NULL shows empty
     EXPECT_EQ(DataGrid::EmptyText(), QStringLiteral("暂无数据显示"));
 }
 
@@ -68,8 +72,9 @@ TEST_F(DataGridTest, FooterSumsTheLoadedRowsInTheColumnFormat) {
     grid_->setFooterSums({QStringLiteral("qty"), QStringLiteral("MONEY"), QStringLiteral("SPNAME")});
     EXPECT_TRUE(grid_->footerShown());
     EXPECT_EQ(grid_->footerText(QStringLiteral("QTY")), QStringLiteral("7"));
-    EXPECT_EQ(grid_->footerText(QStringLiteral("MONEY")), QStringLiteral("3.51"));  // 3.505 exact, then rounded
-    EXPECT_EQ(grid_->footerText(QStringLiteral("SPNAME")), QString());              // text has no sum
+    EXPECT_EQ(grid_->footerText(QStringLiteral("MONEY")),
+              QStringLiteral("3.51"));                                  // 3.505 exact, then rounded
+    EXPECT_EQ(grid_->footerText(QStringLiteral("SPNAME")), QString());  // text has no sum
     EXPECT_EQ(grid_->footerText(QStringLiteral("SPCODE")), QString());
 
     data_.appendRow(QVariantList{QStringLiteral("S00004"), QStringLiteral("丁"), -10, dec("-0.005"), true});
@@ -79,7 +84,8 @@ TEST_F(DataGridTest, FooterSumsTheLoadedRowsInTheColumnFormat) {
 }
 
 TEST_F(DataGridTest, FooterByColumnTitles) {
-    grid_->setColumnTitles({{QStringLiteral("QTY"), QStringLiteral("入库数量")}, {QStringLiteral("MONEY"), QStringLiteral("入库金额")}});
+    grid_->setColumnTitles({{QStringLiteral("QTY"), QStringLiteral("入库数量")},
+                            {QStringLiteral("MONEY"), QStringLiteral("入库金额")}});
     grid_->setFooterSumsByTitles(QStringLiteral("入库数量,,入库金额"));
     EXPECT_EQ(grid_->footerText(QStringLiteral("QTY")), QStringLiteral("7"));
     EXPECT_EQ(grid_->footerText(QStringLiteral("MONEY")), QStringLiteral("3.51"));
@@ -88,11 +94,12 @@ TEST_F(DataGridTest, FooterByColumnTitles) {
 
 TEST_F(DataGridTest, TitleClickSortsLoadedRowsAndMarksFollowTheirRows) {
     grid_->setMarking(true);
-    grid_->setMarked(0, true);  // S00003, marked first
-    grid_->setMarked(2, true);  // S00002
+    grid_->setMarked(0, true);    // S00003, marked first
+    grid_->setMarked(2, true);    // S00002
     grid_->setCurrentDataRow(1);  // S00001
 
-    const int section = grid_->dataModel()->modelColumnOf(grid_->dataModel()->dataColumnOfField(QStringLiteral("SPCODE")));
+    const int section =
+        grid_->dataModel()->modelColumnOf(grid_->dataModel()->dataColumnOfField(QStringLiteral("SPCODE")));
     grid_->horizontalHeader()->sectionClicked(section);
     EXPECT_EQ(data_.value(0, QStringLiteral("SPCODE")).toString(), QStringLiteral("S00001"));
     EXPECT_EQ(data_.value(2, QStringLiteral("SPCODE")).toString(), QStringLiteral("S00003"));
@@ -110,7 +117,7 @@ TEST_F(DataGridTest, TitleClickSortsLoadedRowsAndMarksFollowTheirRows) {
 }
 
 TEST_F(DataGridTest, SortWithoutMarksKeepsTheCurrentRecord) {
-    grid_->setCurrentDataRow(2);  // S00002
+    grid_->setCurrentDataRow(2);                                        // S00002
     grid_->sortByField(QStringLiteral("SPNAME"), Qt::DescendingOrder);  // 甲 乙 丙 by code point
     EXPECT_EQ(data_.value(data_.currentRow(), QStringLiteral("SPCODE")).toString(), QStringLiteral("S00002"));
     EXPECT_EQ(grid_->currentDataRow(), data_.currentRow());
@@ -180,11 +187,13 @@ TEST_F(DataGridTest, StoredLayoutRestoresOrderWidthAndVisibilityAndCapsWideColum
 TEST_F(DataGridTest, RowColoursForUnapprovedAndStoppedRows) {
     grid_->setRowTextColor([](const DataSet& d, int row) { return row_colors::Unapproved(d, row); });
     const auto colour = [this](int row) {
-        return grid_->dataModel()->data(grid_->dataModel()->index(row, 0), Qt::ForegroundRole).value<QColor>();
+        return grid_->dataModel()
+            ->data(grid_->dataModel()->index(row, 0), Qt::ForegroundRole)
+            .value<QColor>();
     };
-    EXPECT_FALSE(colour(0).isValid());             // approved
-    EXPECT_EQ(colour(1), QColor(Qt::red));         // unapproved
-    EXPECT_FALSE(colour(2).isValid());             // NULL is not "false"
+    EXPECT_FALSE(colour(0).isValid());      // approved
+    EXPECT_EQ(colour(1), QColor(Qt::red));  // unapproved
+    EXPECT_FALSE(colour(2).isValid());      // NULL is not "false"
     EXPECT_EQ(row_colors::Stopped(data_, 1, QStringLiteral("ISSH")), QColor(128, 128, 128));
 
     DataSet noState;
@@ -202,8 +211,8 @@ TEST_F(DataGridTest, FindMovesToTheNextMatchingRow) {
 
 TEST_F(DataGridTest, DefinedColumnsKeepTheirOrderTitlesAndFooter) {
     grid_->setColumns({{QStringLiteral("SPNAME"), QStringLiteral("商品名称"), 150, true, FooterKind::None},
-                      {QStringLiteral("MONEY"), QStringLiteral("金额"), 90, true, FooterKind::Sum},
-                      {QStringLiteral("SPCODE"), QStringLiteral("编码"), 80, false, FooterKind::None}});
+                       {QStringLiteral("MONEY"), QStringLiteral("金额"), 90, true, FooterKind::Sum},
+                       {QStringLiteral("SPCODE"), QStringLiteral("编码"), 80, false, FooterKind::None}});
     grid_->refresh();
     const auto shown = grid_->visibleColumns();
     ASSERT_EQ(shown.size(), 2);
@@ -214,7 +223,8 @@ TEST_F(DataGridTest, DefinedColumnsKeepTheirOrderTitlesAndFooter) {
 }
 
 TEST_F(DataGridTest, FooterNeverHidesTheLastRow) {
-    for (int i = 0; i < 40; ++i) data_.appendRow(QVariantList{QStringLiteral("T%1").arg(i), QString(), i, dec("1"), true});
+    for (int i = 0; i < 40; ++i)
+        data_.appendRow(QVariantList{QStringLiteral("T%1").arg(i), QString(), i, dec("1"), true});
     grid_->setFooterSums({QStringLiteral("QTY")});
     grid_->refresh();
     grid_->resize(300, 200);

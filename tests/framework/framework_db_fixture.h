@@ -40,12 +40,15 @@ protected:
     void insertGoods(int n) {
         dm_->inTransaction([n](fb::Transaction& tx) {
             for (int i = 1; i <= n; ++i)
-                tx.execute(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPSTATE) VALUES (:c, :n, TRUE)"),
-                           {{QStringLiteral("c"), QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'))},
-                            {QStringLiteral("n"), QStringLiteral("商品%1").arg(i)}});
+                tx.execute(
+                    QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPSTATE) VALUES (:c, :n, TRUE)"),
+                    {{QStringLiteral("c"), QStringLiteral("S%1").arg(i, 5, 10, QLatin1Char('0'))},
+                     {QStringLiteral("n"), QStringLiteral("商品%1").arg(i)}});
         });
     }
-    int count(const QString& sql, const QVariantMap& params = {}) { return dm_->query(sql, params).value(0, 0).toInt(); }
+    int count(const QString& sql, const QVariantMap& params = {}) {
+        return dm_->query(sql, params).value(0, 0).toInt();
+    }
 
     TempAccountSet db_;
     SessionState session_;

@@ -35,9 +35,9 @@ TEST(PageSizeAnswerTest, JudgesTypedText) {
         int size;
     };
     const Case cases[] = {
-        {"", K::Blank, 0},        {"   ", K::Blank, 0},     {"200", K::Accepted, 200}, {" 1 ", K::Accepted, 1},
-        {"0", K::NotPositive, 0}, {"-5", K::NotPositive, -5}, {"abc", K::NotNumber, 0}, {"12.5", K::NotNumber, 0},
-        {"99999999999", K::NotNumber, 0},
+        {"", K::Blank, 0},        {"   ", K::Blank, 0},      {"200", K::Accepted, 200},
+        {" 1 ", K::Accepted, 1},  {"0", K::NotPositive, 0},  {"-5", K::NotPositive, -5},
+        {"abc", K::NotNumber, 0}, {"12.5", K::NotNumber, 0}, {"99999999999", K::NotNumber, 0},
     };
     for (const Case& c : cases) {
         const PageSizeAnswer a = PageSizeAnswer::parse(QString::fromUtf8(c.typed));
@@ -47,7 +47,8 @@ TEST(PageSizeAnswerTest, JudgesTypedText) {
         }
     }
     EXPECT_EQ(PageSizeAnswer::parse(QStringLiteral("0")).message(), QStringLiteral("请输入一个大于1的整数"));
-    EXPECT_TRUE(PageSizeAnswer::parse(QStringLiteral("abc")).message().startsWith(QStringLiteral("设置错误：")));
+    EXPECT_TRUE(
+        PageSizeAnswer::parse(QStringLiteral("abc")).message().startsWith(QStringLiteral("设置错误：")));
     EXPECT_TRUE(PageSizeAnswer::parse(QStringLiteral("abc")).message().contains(QStringLiteral("abc")));
 }
 
@@ -121,7 +122,8 @@ TEST(SearchConditionTest, BuildSearchWhere) {
         {name, "苹果", true, SearchWhere::Status::Ok, " WHERE SpName = '苹果'"},
         {name, "O'Brien", true, SearchWhere::Status::Ok, " WHERE SpName = 'O''Brien'"},
         {name, "x' OR '1'='1", false, SearchWhere::Status::Ok, " WHERE SpName LIKE '%x'' OR ''1''=''1%'"},
-        {date, "2024-02-29", false, SearchWhere::Status::Ok, " WHERE InputDate BETWEEN '2024-02-29' AND '2024-02-29'"},
+        {date, "2024-02-29", false, SearchWhere::Status::Ok,
+         " WHERE InputDate BETWEEN '2024-02-29' AND '2024-02-29'"},
         {date, "2023-02-29", false, SearchWhere::Status::InvalidDate, ""},
         {date, "2024-01-01' OR 1=1 --", true, SearchWhere::Status::InvalidDate, ""},
         {TFieldObj{QStringLiteral("SpName; DROP TABLE X"), QStringLiteral("名称")}, "a", true,
@@ -145,14 +147,18 @@ TEST(SearchConditionTest, BillSearchPieces) {
               QStringLiteral(" AND CusName LIKE '%张%'"));
     EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("CusName"), QStringLiteral("张'三"), false),
               QStringLiteral(" AND CusName='张''三'"));
-    EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("CusName"), QStringLiteral("  "), false), QString());
+    EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("CusName"), QStringLiteral("  "), false),
+              QString());
     EXPECT_EQ(bill_search::FieldCondition(fields, QString(), QStringLiteral("张"), false), QString());
     // A column the page does not offer never reaches the statement.
-    EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("PASSWORD"), QStringLiteral("x"), false), QString());
+    EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("PASSWORD"), QStringLiteral("x"), false),
+              QString());
 
-    EXPECT_EQ(bill_search::DateBetween(QStringLiteral("dDate"), QStringLiteral("2024-02-01"), QStringLiteral("2024-02-29")),
+    EXPECT_EQ(bill_search::DateBetween(QStringLiteral("dDate"), QStringLiteral("2024-02-01"),
+                                       QStringLiteral("2024-02-29")),
               QStringLiteral(" AND dDate BETWEEN '2024-02-01' AND '2024-02-29'"));
-    EXPECT_EQ(bill_search::DateBetween(QStringLiteral("dDate"), QStringLiteral("2024-02-30"), QStringLiteral("2024-03-01")),
+    EXPECT_EQ(bill_search::DateBetween(QStringLiteral("dDate"), QStringLiteral("2024-02-30"),
+                                       QStringLiteral("2024-03-01")),
               QString());
     EXPECT_EQ(bill_search::BillStateCondition(TBillState::bsComfir), QStringLiteral(" AND IsSH=TRUE "));
     EXPECT_EQ(bill_search::BillStateCondition(TBillState::bsCancel), QStringLiteral(" AND IsSH=FALSE "));

@@ -12,8 +12,8 @@
 #include <stdexcept>
 
 #include "data/fb/error.h"
-#include "framework/button_edit.h"
 #include "framework/base_info_input_page.h"
+#include "framework/button_edit.h"
 #include "framework/data_grid.h"
 #include "framework/paging_bar.h"
 #include "framework/query_left_manager_page.h"
@@ -26,8 +26,9 @@ public:
     SampleReport() { setObjectName(QStringLiteral("frmSampleReport")); }
     void RefreshRecord() override {
         ++refreshes;
-        OpenMainData(QStringLiteral("SELECT SPCODE, SPNAME FROM ZLSPINFO WHERE SPCODE <= :last ORDER BY SPCODE"),
-                     {{QStringLiteral("last"), last}});
+        OpenMainData(
+            QStringLiteral("SELECT SPCODE, SPNAME FROM ZLSPINFO WHERE SPCODE <= :last ORDER BY SPCODE"),
+            {{QStringLiteral("last"), last}});
     }
     void ViewRecord() override { ++views; }
     void PrintRecord() override { ++prints; }
@@ -54,7 +55,8 @@ TEST_F(ReportPageTest, GuardsRefuseAnEmptyResultWithTheirOwnWords) {
     page.btnView->click();
     page.btnExcel->click();
     page.btnPrint->click();
-    EXPECT_EQ(prompts_.transcript(), (QStringList{QStringLiteral("系统警告: 没有数据可查看。"), QStringLiteral("系统警告: 没有数据可导出。"),
+    EXPECT_EQ(prompts_.transcript(), (QStringList{QStringLiteral("系统警告: 没有数据可查看。"),
+                                                  QStringLiteral("系统警告: 没有数据可导出。"),
                                                   QStringLiteral("系统警告: 没有数据可打印。")}));
     EXPECT_EQ(page.views + page.prints, 0);
 
@@ -152,8 +154,9 @@ TEST_F(InputPageTest, AddCycleStaysOpenForTheNextRecordWithTheNextCode) {
     page.name->setText(QStringLiteral("桃"));
     page.failWith = "violation of PRIMARY or UNIQUE KEY";
     page.btnSave->click();
-    EXPECT_EQ(prompts_.transcript(),
-              QStringList{QStringLiteral("错误提示: 保存失败，错误信息：violation of PRIMARY or UNIQUE KEY")});
+    EXPECT_EQ(
+        prompts_.transcript(),
+        QStringList{QStringLiteral("错误提示: 保存失败，错误信息：violation of PRIMARY or UNIQUE KEY")});
     EXPECT_EQ(page.name->text(), QStringLiteral("桃"));
 }
 
@@ -164,7 +167,8 @@ TEST_F(InputPageTest, EditClosesAfterSavingAndViewRefuses) {
     page.name->setText(QStringLiteral("苹果"));
     page.failWith = "lock conflict";
     page.btnSave->click();
-    EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("错误提示: 修改失败，错误信息：lock conflict")});
+    EXPECT_EQ(prompts_.transcript(),
+              QStringList{QStringLiteral("错误提示: 修改失败，错误信息：lock conflict")});
     EXPECT_EQ(page.result(), 0);
 
     prompts_.clear();

@@ -47,7 +47,7 @@ private:
     void appendSubtree(int id, QList<int>& out) const;
 
     QVector<ClassRow> placed_;
-    QHash<int, int> index_;             // id -> position in placed_
-    QHash<int, QList<int>> children_;   // parent id -> child ids in ID order
+    QHash<int, int> index_;            // id -> position in placed_
+    QHash<int, QList<int>> children_;  // parent id -> child ids in ID order
     QString error_;
 };

@@ -12,7 +12,9 @@ const QString kNoticeCaption = QStringLiteral("友情提示");
 
 void notice(const QString& text) { ShowNotice(kNoticeCaption, text); }
 
-bool isPlainTableName(const QString& name) { return IsSafeFieldName(name) && !name.contains(QLatin1Char('.')); }
+bool isPlainTableName(const QString& name) {
+    return IsSafeFieldName(name) && !name.contains(QLatin1Char('.'));
+}
 
 }  // namespace
 
@@ -26,11 +28,14 @@ DataSet ClassTreeOperations::loadRows() {
 
 bool ClassTreeOperations::insertClass(int parentId) {
     QString answer;
-    if (!prompter().inputText(QStringLiteral("增加分类"), QStringLiteral("请输入该分类下的不同名称分类："), answer)) return false;
+    if (!prompter().inputText(QStringLiteral("增加分类"), QStringLiteral("请输入该分类下的不同名称分类："),
+                              answer))
+        return false;
     if (answer.trimmed().isEmpty()) return false;
     try {
         // The name is stored as typed.
-        dm_.execute(QStringLiteral("INSERT INTO ") + table_ + QStringLiteral("(ParentID, CLASSNAME)VALUES(:iParent, :sName)"),
+        dm_.execute(QStringLiteral("INSERT INTO ") + table_ +
+                        QStringLiteral("(ParentID, CLASSNAME)VALUES(:iParent, :sName)"),
                     {{QStringLiteral("iParent"), parentId}, {QStringLiteral("sName"), answer}});
         return true;
     } catch (const std::exception& e) {
@@ -72,11 +77,13 @@ bool ClassTreeOperations::rename(const ClassNodeRef& selected) {
         return false;
     }
     QString answer = selected.text;
-    if (!prompter().inputText(QStringLiteral("分类修改"), QStringLiteral("请输入新的分类名称："), answer)) return false;
+    if (!prompter().inputText(QStringLiteral("分类修改"), QStringLiteral("请输入新的分类名称："), answer))
+        return false;
     if (answer.trimmed().isEmpty() || answer.trimmed() == selected.text.trimmed()) return false;
     try {
-        dm_.execute(QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET CLASSNAME=:sName WHERE ID=:iID"),
-                    {{QStringLiteral("sName"), answer}, {QStringLiteral("iID"), selected.id}});
+        dm_.execute(
+            QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET CLASSNAME=:sName WHERE ID=:iID"),
+            {{QStringLiteral("sName"), answer}, {QStringLiteral("iID"), selected.id}});
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("保存失败：") + ErrorText(e));
         return false;
@@ -99,11 +106,17 @@ bool ClassTreeOperations::remove(const ClassNodeRef& selected, const QString& da
     if (!isPlainTableName(data)) return false;
     const QVariantMap id{{QStringLiteral("iID"), selected.id}};
     try {
-        if (!dm_.query(QStringLiteral("SELECT FIRST 1 ID FROM ") + table_ + QStringLiteral(" WHERE ParentID=:iID"), id).isEmpty()) {
+        if (!dm_.query(QStringLiteral("SELECT FIRST 1 ID FROM ") + table_ +
+                           QStringLiteral(" WHERE ParentID=:iID"),
+                       id)
+                 .isEmpty()) {
             notice(QStringLiteral("删除失败：该分类下已含有子类，请删除该分类下的子类后再删除该类。"));
             return false;
         }
-        if (!dm_.query(QStringLiteral("SELECT FIRST 1 CLASSID FROM ") + data + QStringLiteral(" WHERE CLASSID=:iID"), id).isEmpty()) {
+        if (!dm_.query(QStringLiteral("SELECT FIRST 1 CLASSID FROM ") + data +
+                           QStringLiteral(" WHERE CLASSID=:iID"),
+                       id)
+                 .isEmpty()) {
             notice(QStringLiteral("该分类下已有基础资料不能删除。"));
             return false;
         }

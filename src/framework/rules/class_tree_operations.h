@@ -16,7 +16,9 @@ struct ClassNodeRef {
 
     static ClassNodeRef none() { return {}; }
     static ClassNodeRef root() { return {Kind::Root, 0, 0, QString()}; }
-    static ClassNodeRef ofClass(int id, int parentId, const QString& text) { return {Kind::Class, id, parentId, text}; }
+    static ClassNodeRef ofClass(int id, int parentId, const QString& text) {
+        return {Kind::Class, id, parentId, text};
+    }
 };
 
 // The category operations on one class table, with their checks in order and their messages

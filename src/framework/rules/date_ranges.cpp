@@ -14,8 +14,8 @@ DateRange wholeYear(int year) { return {QDate(year, 1, 1), QDate(year, 12, 31)};
 }  // namespace
 
 QStringList YearItems() {
-    return {QStringLiteral("上一年"), QStringLiteral("下一年"), QStringLiteral("前年"), QStringLiteral("去年"),
-            QStringLiteral("今年")};
+    return {QStringLiteral("上一年"), QStringLiteral("下一年"), QStringLiteral("前年"),
+            QStringLiteral("去年"), QStringLiteral("今年")};
 }
 
 QStringList MonthItems() {

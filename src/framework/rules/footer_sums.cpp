@@ -22,7 +22,8 @@ QVariant ColumnSum(const DataSet& data, int col) {
                 qint64 total = 0;
                 for (int r = 0; r < data.rowCount(); ++r) {
                     const QVariant v = data.value(r, col);
-                    if (v.isValid() && !v.isNull() && __builtin_add_overflow(total, v.toLongLong(), &total)) return QVariant();
+                    if (v.isValid() && !v.isNull() && __builtin_add_overflow(total, v.toLongLong(), &total))
+                        return QVariant();
                 }
                 return total;
             }

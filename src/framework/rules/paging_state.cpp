@@ -12,16 +12,15 @@ bool PagingState::next(bool currentPageHasRows) {
     return true;
 }
 
-QString PagingState::PageLabel(int pageIndex) {
-    return QStringLiteral("第%1页").arg(pageIndex + 1);
-}
+QString PagingState::PageLabel(int pageIndex) { return QStringLiteral("第%1页").arg(pageIndex + 1); }
 
 QString PagingState::TotalLabel(int pageSize) { return QStringLiteral("每页%1条").arg(pageSize); }
 
 QString PagingState::CountLabel(int rows) { return QStringLiteral("当前%1条").arg(rows); }
 
 QString PageSizePrompt() {
-    return QStringLiteral("请输入每页显示的行数,视个人电脑网络环境而定\n\r建议取值500以下，大于此数值容易造成加载过慢或死机等");
+    return QStringLiteral(
+        "请输入每页显示的行数,视个人电脑网络环境而定\n\r建议取值500以下，大于此数值容易造成加载过慢或死机等");
 }
 
 QString PageSizeAnswer::message() const {

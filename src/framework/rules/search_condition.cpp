@@ -49,7 +49,8 @@ SearchWhere BuildSearchWhere(const TFieldObj& field, const QString& key, bool ex
             return result;
         }
         const QString date = SqlDateLiteral(ParseDate(value));
-        result.where = QStringLiteral(" WHERE ") + column + QStringLiteral(" BETWEEN ") + date + QStringLiteral(" AND ") + date;
+        result.where = QStringLiteral(" WHERE ") + column + QStringLiteral(" BETWEEN ") + date +
+                       QStringLiteral(" AND ") + date;
         return result;
     }
     if (exact)
@@ -65,16 +66,20 @@ namespace bill_search {
 QString DateBetween(const QString& column, const QString& beginText, const QString& endText) {
     const QString name = column.trimmed();
     if (!IsSafeFieldName(name) || !IsValidDate(beginText) || !IsValidDate(endText)) return QString();
-    return QStringLiteral(" AND ") + name + QStringLiteral(" BETWEEN ") + SqlDateLiteral(ParseDate(beginText)) +
-           QStringLiteral(" AND ") + SqlDateLiteral(ParseDate(endText));
+    return QStringLiteral(" AND ") + name + QStringLiteral(" BETWEEN ") +
+           SqlDateLiteral(ParseDate(beginText)) + QStringLiteral(" AND ") +
+           SqlDateLiteral(ParseDate(endText));
 }
 
-QString FieldCondition(const SearchFieldList& fields, const QString& fieldName, const QString& value, bool like) {
+QString FieldCondition(const SearchFieldList& fields, const QString& fieldName, const QString& value,
+                       bool like) {
     const QString v = value.trimmed();
     if (fieldName.trimmed().isEmpty() || v.isEmpty()) return QString();
     const TFieldObj* field = fields.find(fieldName);
     if (!field) return QString();
-    if (like) return QStringLiteral(" AND ") + field->FEnName + QStringLiteral(" LIKE ") + SqlQuote(QLatin1Char('%') + v + QLatin1Char('%'));
+    if (like)
+        return QStringLiteral(" AND ") + field->FEnName + QStringLiteral(" LIKE ") +
+               SqlQuote(QLatin1Char('%') + v + QLatin1Char('%'));
     return QStringLiteral(" AND ") + field->FEnName + QLatin1Char('=') + SqlQuote(v);
 }
 

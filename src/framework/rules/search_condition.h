@@ -53,9 +53,9 @@ bool IsSafeFieldName(const QString& name);
 // The condition of a master-data list search ("查找"), see BuildSearchWhere.
 struct SearchWhere {
     enum class Status {
-        Ok,            // where holds the condition (empty: load without filter)
-        InvalidDate,   // a date field with a key that is no date: warn kInvalidDateText, load nothing
-        UnsafeField,   // the field is no plain column name: load nothing
+        Ok,           // where holds the condition (empty: load without filter)
+        InvalidDate,  // a date field with a key that is no date: warn kInvalidDateText, load nothing
+        UnsafeField,  // the field is no plain column name: load nothing
     };
     Status status = Status::Ok;
     QString where;
@@ -80,7 +80,8 @@ QString DateBetween(const QString& column, const QString& beginText, const QStri
 
 // " AND field LIKE '%value%'" (like) or " AND field='value'"; empty when the trimmed field or
 // value is blank or the field is not one of the page's fields.
-QString FieldCondition(const SearchFieldList& fields, const QString& fieldName, const QString& value, bool like);
+QString FieldCondition(const SearchFieldList& fields, const QString& fieldName, const QString& value,
+                       bool like);
 
 // " AND IsSH=TRUE " for approved, " AND IsSH=FALSE " for unapproved, empty otherwise.
 QString BillStateCondition(TBillState state);
