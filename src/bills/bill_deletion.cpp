@@ -56,10 +56,12 @@ BillDeletion::Result BillDeletion::runOnce(fb::Connection& connection, const QSt
     const QVariantMap params{{QStringLiteral("sCode"), code}};
     // The header goes first: it is the guard against a bill approved meanwhile on another workstation.
     const qint64 deleted = WriteConflict::repeatStatement(policy, [&] {
-        return tx.execute(QStringLiteral("DELETE FROM BUSBILL WHERE BILLCODE=:sCode AND ISSH IS NOT TRUE"), params);
+        return tx.execute(QStringLiteral("DELETE FROM BUSBILL WHERE BILLCODE=:sCode AND ISSH IS NOT TRUE"),
+                          params);
     });
     if (deleted == 0) {
-        const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"), params);
+        const DataSet state =
+            tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"), params);
         if (state.rowCount() > 0) {
             tx.rollback();
             return Result::Approved;

@@ -23,7 +23,7 @@ public:
     struct ListSelection {
         bool hasCurrentBill = false;  // the header dataset is open and not empty
         QString billCode;
-        bool isSh = false;            // ISSH as the list shows it
+        bool isSh = false;  // ISSH as the list shows it
     };
 
     explicit BillDeletion(Tdm& dm);

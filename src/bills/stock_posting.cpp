@@ -25,21 +25,73 @@ QString noLinesText(PostingDirection direction) {
                                 : QStringLiteral("没有单据明细信息，去审核失败。");
 }
 
-const QString kEditorNoLines = QStringLiteral("单据明细信息保存失败，不能审核，请在单据列表界面删除本单据后重新录入");
+const QString kEditorNoLines =
+    QStringLiteral("单据明细信息保存失败，不能审核，请在单据列表界面删除本单据后重新录入");
 
 // The header moves only from the state the operator acted on; NULL counts as not approved.
 QString markSql(PostingDirection direction) {
-    return approving(direction)
-               ? QStringLiteral("UPDATE BUSBILL SET ISSH=TRUE, SHMAN=:sMan, "
-                                "ISOVER=(COALESCE(YSMONEY, 0)=COALESCE(GETEDMONEY, 0)) "
-                                "WHERE BILLCODE=:sCode AND ISSH IS NOT TRUE")
-               : QStringLiteral("UPDATE BUSBILL SET ISSH=FALSE, SHMAN=:sMan, "
-                                "ISOVER=(COALESCE(YSMONEY, 0)=COALESCE(GETEDMONEY, 0)) "
-                                "WHERE BILLCODE=:sCode AND ISSH IS TRUE");
+    return approving(direction) ? QStringLiteral(
+                                      "UPDATE BUSBILL SET ISSH=TRUE, SHMAN=:sMan, "
+                                      "ISOVER=(COALESCE(YSMONEY, 0)=COALESCE(GETEDMONEY, 0)) "
+                                      "WHERE BILLCODE=:sCode AND ISSH IS NOT TRUE")
+                                : QStringLiteral(
+                                      "UPDATE BUSBILL SET ISSH=FALSE, SHMAN=:sMan, "
+                                      "ISOVER=(COALESCE(YSMONEY, 0)=COALESCE(GETEDMONEY, 0)) "
+                                      "WHERE BILLCODE=:sCode AND ISSH IS TRUE");
 }
 
 Decimal decimalOf(const QVariant& value) { return value.isValid() ? value.value<Decimal>() : Decimal(); }
 QString textOf(const QVariant& value) { return value.toString().trimmed(); }
+
+// The stored lines of the bill in their order (lines without a goods code carry nothing to post).
+QVector<PostingLine> readLines(fb::Transaction& tx, const QString& code) {
+    QVector<PostingLine> lines;
+    fb::Statement read(tx,
+                       QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, "
+                                      "JKPRICE, SPMONEY FROM BUSBILL_2 WHERE BILLCODE=:sCode ORDER BY SH"));
+    read.bind(QStringLiteral("sCode"), code);
+    read.execute();
+    while (read.next()) {
+        PostingLine line{textOf(read.value(0)),   textOf(read.value(1)),    textOf(read.value(2)),
+                         textOf(read.value(3)),   textOf(read.value(4)),    textOf(read.value(5)),
+                         textOf(read.value(6)),   decimalOf(read.value(7)), decimalOf(read.value(8)),
+                         decimalOf(read.value(9))};
+        if (!line.spCode.isEmpty()) lines.append(line);
+    }
+    return lines;
+}
+
+// The existing stock rows of the lines' goods in the warehouse, locked until the transaction ends.
+// Taken one by one in code order, so that two postings never wait for each other in a circle.
+QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QVector<PostingLine>& lines,
+                            const ConflictPolicy& policy, int* refusals) {
+    QStringList codes;
+    for (const PostingLine& line : lines) codes.append(line.spCode);
+    codes.removeDuplicates();
+    codes.sort();
+    QVector<StockRow> stock;
+    fb::Statement lock(tx, QStringLiteral("SELECT CKNAME, SPCODE, SPQTY, SPPRICE FROM STOCKINFO "
+                                          "WHERE CKNAME=:sname AND SPCODE=:sCode WITH LOCK"));
+    lock.bind(QStringLiteral("sname"), warehouse);
+    for (const QString& goods : codes) {
+        lock.bind(QStringLiteral("sCode"), goods);
+        stock += WriteConflict::repeatStatement(
+            policy,
+            [&] {
+                QVector<StockRow> found;
+                lock.execute();
+                while (lock.next()) {
+                    const QVariant price = lock.value(3);
+                    found.append(StockRow{
+                        lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
+                        price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
+                }
+                return found;
+            },
+            refusals);
+    }
+    return stock;
+}
 
 }  // namespace
 
@@ -77,6 +129,7 @@ StockPosting::Result StockPosting::cancelFromList(const ListSelection& selection
 StockPosting::Result StockPosting::fromList(const ListSelection& selection, PostingDirection direction) {
     header_ = PostedHeader();
     tries_ = 0;
+    refusals_ = 0;
     if (!selection.hasCurrentBill || selection.billCode.trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("当前没有单据。"));
         return Result::NoCurrentBill;
@@ -118,7 +171,8 @@ StockPosting::Result StockPosting::refuseNoLines(Entry entry, PostingDirection d
     return Result::NoLines;
 }
 
-void StockPosting::reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const {
+void StockPosting::reportFailure(Phase phase, Entry entry, PostingDirection direction,
+                                 const QString& text) const {
     if (phase == Phase::Preparing) {
         const QString message = QStringLiteral("处理失败：") + text;
         if (entry == Entry::Editor) {
@@ -128,7 +182,8 @@ void StockPosting::reportFailure(Phase phase, Entry entry, PostingDirection dire
         }
         return;
     }
-    ShowError((approving(direction) ? QStringLiteral("单据审核失败。") : QStringLiteral("单据去审核失败。")) + text);
+    ShowError((approving(direction) ? QStringLiteral("单据审核失败。") : QStringLiteral("单据去审核失败。")) +
+              text);
 }
 
 StockPosting::Result StockPosting::post(const QString& billCode, PostingDirection direction, Entry entry) {
@@ -157,18 +212,18 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
 
     // Every message comes after the transaction ended, so no dialog keeps rows locked.
     switch (result) {
-    case Result::Posted:
-        ShowInfo(approving(direction) ? QStringLiteral("审核成功") : QStringLiteral("去审核成功"));
-        break;
-    case Result::AlreadyInState:
-        ShowWarning(alreadyText(direction));
-        break;
-    case Result::NoCurrentBill:
-        return refuseMissing(entry);
-    case Result::NoLines:
-        return refuseNoLines(entry, direction);
-    default:
-        break;  // CountMismatch was shown when its transaction was rolled back
+        case Result::Posted:
+            ShowInfo(approving(direction) ? QStringLiteral("审核成功") : QStringLiteral("去审核成功"));
+            break;
+        case Result::AlreadyInState:
+            ShowWarning(alreadyText(direction));
+            break;
+        case Result::NoCurrentBill:
+            return refuseMissing(entry);
+        case Result::NoLines:
+            return refuseNoLines(entry, direction);
+        default:
+            break;  // CountMismatch was shown when its transaction was rolled back
     }
     return result;
 }
@@ -181,9 +236,13 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;
     const QString man = operatorName();
-    const qint64 marked = WriteConflict::repeatStatement(options_, [&] {
-        return tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
-    }, &refusals_);
+    const qint64 marked = WriteConflict::repeatStatement(
+        options_,
+        [&] {
+            return tx.execute(markSql(direction),
+                              {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
+        },
+        &refusals_);
     phase = Phase::Preparing;
     if (marked != 1) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
@@ -191,7 +250,8 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         tx.rollback();
         return state.rowCount() == 0 ? Result::NoCurrentBill : Result::AlreadyInState;
     }
-    fb::Statement head(tx, QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode"));
+    fb::Statement head(tx,
+                       QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode"));
     head.bind(QStringLiteral("sCode"), code);
     head.execute();
     if (!head.next()) throw std::runtime_error("单据不存在");
@@ -203,51 +263,12 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     if (!kind) throw std::runtime_error(QStringLiteral("无法识别的单据类型“%1”").arg(billType).toStdString());
     notify(Step::HeaderMarked);
 
-    QVector<PostingLine> lines;
-    {
-        fb::Statement read(tx, QStringLiteral("SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, "
-                                              "JKPRICE, SPMONEY FROM BUSBILL_2 WHERE BILLCODE=:sCode ORDER BY SH"));
-        read.bind(QStringLiteral("sCode"), code);
-        read.execute();
-        while (read.next()) {
-            PostingLine line{textOf(read.value(0)), textOf(read.value(1)),  textOf(read.value(2)),
-                             textOf(read.value(3)), textOf(read.value(4)),  textOf(read.value(5)),
-                             textOf(read.value(6)), decimalOf(read.value(7)), decimalOf(read.value(8)),
-                             decimalOf(read.value(9))};
-            if (!line.spCode.isEmpty()) lines.append(line);
-        }
-    }
+    const QVector<PostingLine> lines = readLines(tx, code);
     if (lines.isEmpty()) {
         tx.rollback();
         return Result::NoLines;
     }
-
-    // The stock rows of the bill's goods, held until commit, taken in code order.
-    QStringList codes;
-    for (const PostingLine& line : lines) codes.append(line.spCode);
-    codes.removeDuplicates();
-    codes.sort();
-    QVector<StockRow> stock;
-    {
-        fb::Statement lock(tx, QStringLiteral("SELECT CKNAME, SPCODE, SPQTY, SPPRICE FROM STOCKINFO "
-                                              "WHERE CKNAME=:sname AND SPCODE=:sCode WITH LOCK"));
-        lock.bind(QStringLiteral("sname"), warehouse);
-        for (const QString& goods : codes) {
-            lock.bind(QStringLiteral("sCode"), goods);
-            const QVector<StockRow> rows = WriteConflict::repeatStatement(options_, [&] {
-                QVector<StockRow> found;
-                lock.execute();
-                while (lock.next()) {
-                    const QVariant price = lock.value(3);
-                    found.append(StockRow{lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
-                                          price.isValid() ? std::optional<Decimal>(price.value<Decimal>())
-                                                          : std::nullopt});
-                }
-                return found;
-            }, &refusals_);
-            stock += rows;
-        }
-    }
+    const QVector<StockRow> stock = lockStock(tx, warehouse, lines, options_, &refusals_);
     notify(Step::StockLocked);
 
     const StockPostingPlan plan = StockPostingPlan::build(*kind, direction, warehouse, lines, stock);
@@ -265,7 +286,8 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         qint64 affected = 0;
         for (const QVariantMap& row : rows) {
             statement.bind(row);
-            affected += WriteConflict::repeatStatement(once, [&] { return statement.execute(); }, &refusals_);
+            affected += WriteConflict::repeatStatement(
+                once, [&] { return statement.execute(); }, &refusals_);
             notify(Step::StockRowWritten, written++);
         }
         return affected == rows.size();

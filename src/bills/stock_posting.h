@@ -104,7 +104,8 @@ private:
 
     Result fromList(const ListSelection& selection, PostingDirection direction);
     // One try in one transaction. Refusals found inside it end it before anything is shown.
-    Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction, Phase& phase);
+    Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction,
+                   Phase& phase);
     Result refuseMissing(Entry entry) const;
     Result refuseNoLines(Entry entry, PostingDirection direction) const;
     void reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const;

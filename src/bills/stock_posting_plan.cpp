@@ -12,7 +12,8 @@ std::optional<Decimal> receiptPrice(PostingDirection direction, const PostingLin
     if (before.isZero()) return line.jkPrice;
     if (after.isZero()) return row ? row->price : std::nullopt;
     const Decimal stockValue = (row && row->price ? *row->price : Decimal()) * before;
-    const Decimal value = direction == PostingDirection::Approve ? line.spMoney + stockValue : stockValue - line.spMoney;
+    const Decimal value =
+        direction == PostingDirection::Approve ? line.spMoney + stockValue : stockValue - line.spMoney;
     return value / after;
 }
 
@@ -27,18 +28,22 @@ std::optional<BillKind> billKindFromType(const QString& billType) {
 
 QString StockPostingPlan::insertSql(BillKind kind) {
     return kind == BillKind::Issue
-               ? QStringLiteral("INSERT INTO STOCKINFO(CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
-                                "SPQTY)VALUES(:p1, :p2, :p3 ,:p4, :p5, :p6, :p7, :p8, :p9)")
-               : QStringLiteral("INSERT INTO STOCKINFO(CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
-                                "SPQTY, SPPRICE)VALUES(:p1, :p2, :p3 ,:p4, :p5, :p6, :p7, :p8, :p9, :p10)");
+               ? QStringLiteral(
+                     "INSERT INTO STOCKINFO(CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                     "SPQTY)VALUES(:p1, :p2, :p3 ,:p4, :p5, :p6, :p7, :p8, :p9)")
+               : QStringLiteral(
+                     "INSERT INTO STOCKINFO(CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                     "SPQTY, SPPRICE)VALUES(:p1, :p2, :p3 ,:p4, :p5, :p6, :p7, :p8, :p9, :p10)");
 }
 
 QString StockPostingPlan::updateSql(BillKind kind) {
     return kind == BillKind::Issue
-               ? QStringLiteral("UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, "
-                                "SPCOLOR=:P6, SPQTY=:P7 WHERE CKNAME=:P9 AND SPCODE=:P10")
-               : QStringLiteral("UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, "
-                                "SPCOLOR=:P6, SPQTY=:P7, SPPRICE=:P8 WHERE CKNAME=:P9 AND SPCODE=:P10");
+               ? QStringLiteral(
+                     "UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, "
+                     "SPCOLOR=:P6, SPQTY=:P7 WHERE CKNAME=:P9 AND SPCODE=:P10")
+               : QStringLiteral(
+                     "UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, "
+                     "SPCOLOR=:P6, SPQTY=:P7, SPPRICE=:P8 WHERE CKNAME=:P9 AND SPCODE=:P10");
 }
 
 StockPostingPlan StockPostingPlan::build(BillKind kind, PostingDirection direction, const QString& warehouse,
@@ -66,10 +71,14 @@ StockPostingPlan StockPostingPlan::build(BillKind kind, PostingDirection directi
 
         const QVariant n = QVariant::fromValue(after);
         if (row) {
-            QVariantMap p{{QStringLiteral("P1"), line.spName.trimmed()},  {QStringLiteral("P2"), line.spKg.trimmed()},
-                          {QStringLiteral("P3"), line.spDw.trimmed()},    {QStringLiteral("P4"), line.spSn.trimmed()},
-                          {QStringLiteral("P5"), line.spPinpai.trimmed()}, {QStringLiteral("P6"), line.spColor.trimmed()},
-                          {QStringLiteral("P7"), n},                       {QStringLiteral("P9"), w},
+            QVariantMap p{{QStringLiteral("P1"), line.spName.trimmed()},
+                          {QStringLiteral("P2"), line.spKg.trimmed()},
+                          {QStringLiteral("P3"), line.spDw.trimmed()},
+                          {QStringLiteral("P4"), line.spSn.trimmed()},
+                          {QStringLiteral("P5"), line.spPinpai.trimmed()},
+                          {QStringLiteral("P6"), line.spColor.trimmed()},
+                          {QStringLiteral("P7"), n},
+                          {QStringLiteral("P9"), w},
                           {QStringLiteral("P10"), code}};
             if (receipt) p.insert(QStringLiteral("P8"), priceValue(price));
             plan.updates_.append(p);

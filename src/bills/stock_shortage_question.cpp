@@ -6,7 +6,8 @@
 #include "data/data_module.h"
 
 QString StockShortageQuestion::questionText(const QString& code) {
-    return QStringLiteral("商品【") + code + QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？");
+    return QStringLiteral("商品【") + code +
+           QStringLiteral("】的当前出库数量大于该商品的库存数量，是否继续保存该单据？");
 }
 
 bool StockShortageQuestion::confirmSave(Tdm& dm, const QString& warehouse, const QVector<Row>& rows) {

@@ -22,5 +22,6 @@ QString WriteConflict::explain(const fb::Error& error) {
 void WriteConflict::backOff(int attempt, int baseMilliseconds) {
     if (baseMilliseconds <= 0) return;
     const int span = baseMilliseconds * qBound(1, attempt, 10);
-    QThread::msleep(static_cast<unsigned long>(baseMilliseconds / 2 + QRandomGenerator::global()->bounded(span)));
+    QThread::msleep(
+        static_cast<unsigned long>(baseMilliseconds / 2 + QRandomGenerator::global()->bounded(span)));
 }

@@ -8,8 +8,8 @@
 
 // How long a write waits for rows that another workstation holds, and how often it is repeated.
 struct ConflictPolicy {
-    int maxTries = 10;            // runs of a refused statement, and of a refused transaction
-    int lockTimeoutSeconds = 5;   // wait for a row another transaction holds (0: do not wait)
+    int maxTries = 10;           // runs of a refused statement, and of a refused transaction
+    int lockTimeoutSeconds = 5;  // wait for a row another transaction holds (0: do not wait)
     int backOffMilliseconds = 20;
 };
 
@@ -42,15 +42,18 @@ public:
     // at most policy.maxTries times; *refusals counts the refusals. A refusal after the whole lock
     // wait throws LockWaitExpired.
     template <typename F>
-    static auto repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals = nullptr) -> decltype(work());
+    static auto repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals = nullptr)
+        -> decltype(work());
     // Runs a whole transaction (work), and again after a pause while it is refused by a conflict,
     // at most policy.maxTries times; *tries counts the runs.
     template <typename F>
-    static auto repeatTransaction(const ConflictPolicy& policy, F&& work, int* tries = nullptr) -> decltype(work());
+    static auto repeatTransaction(const ConflictPolicy& policy, F&& work, int* tries = nullptr)
+        -> decltype(work());
 };
 
 template <typename F>
-auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals) -> decltype(work()) {
+auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work, int* refusals)
+    -> decltype(work()) {
     for (int attempt = 1;; ++attempt) {
         QElapsedTimer waited;
         waited.start();
@@ -70,7 +73,8 @@ auto WriteConflict::repeatStatement(const ConflictPolicy& policy, F&& work, int*
 }
 
 template <typename F>
-auto WriteConflict::repeatTransaction(const ConflictPolicy& policy, F&& work, int* tries) -> decltype(work()) {
+auto WriteConflict::repeatTransaction(const ConflictPolicy& policy, F&& work, int* tries)
+    -> decltype(work()) {
     for (int attempt = 1;; ++attempt) {
         if (tries) *tries = attempt;
         try {

@@ -1,8 +1,9 @@
 // Deleting bills from the bill lists: never an approved one, header and lines together, stock untouched.
 
+#include "bills/bill_deletion.h"
+
 #include <gtest/gtest.h>
 
-#include "bills/bill_deletion.h"
 #include "bills/stock_posting.h"
 #include "posting_fixture.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 struct DeletionCase {
     const char* name;
-    bool storedApproved;   // the state in the account set
-    bool shownApproved;    // the state the list shows
+    bool storedApproved;  // the state in the account set
+    bool shownApproved;   // the state the list shows
     bool hasCurrentBill;
     bool deletedMeanwhile;
     std::optional<bool> answer;  // to the question, when it is asked
@@ -46,7 +47,8 @@ TEST_P(BillDeletionCases, DeletesOnlyAnUnapprovedBillWithItsLines) {
     BillDeletion deletion(*dm_);
     EXPECT_EQ(deletion.deleteFromList({c.hasCurrentBill, QStringLiteral(" D1 "), c.shownApproved}), c.result);
     EXPECT_EQ(prompts_.transcript(), c.transcript);
-    const int lines = con().query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE='D1'")).value(0, 0).toInt();
+    const int lines =
+        con().query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE='D1'")).value(0, 0).toInt();
     EXPECT_EQ(header(QStringLiteral("D1")).has_value(), c.billRemains && !c.deletedMeanwhile);
     EXPECT_EQ(lines, c.billRemains ? 2 : 0);
     EXPECT_EQ(stock(), stockBefore);
@@ -57,12 +59,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DeletionCase{"Confirmed", false, false, true, false, true, Deletion::Deleted, {kQuestion}, false},
         DeletionCase{"Declined", false, false, true, false, false, Deletion::Declined, {kQuestion}, true},
-        DeletionCase{"NoCurrentBill", false, false, false, false, std::nullopt, Deletion::NoCurrentBill,
-                     {"系统警告: 当前没有记录。"}, true},
-        DeletionCase{"ShownApproved", true, true, true, false, std::nullopt, Deletion::Approved, {kApproved}, true},
-        DeletionCase{"ApprovedMeanwhile", true, false, true, false, true, Deletion::Approved, {kQuestion, kApproved},
+        DeletionCase{"NoCurrentBill",
+                     false,
+                     false,
+                     false,
+                     false,
+                     std::nullopt,
+                     Deletion::NoCurrentBill,
+                     {"系统警告: 当前没有记录。"},
                      true},
-        DeletionCase{"DeletedMeanwhileLeavesNoLines", false, false, true, true, true, Deletion::Deleted, {kQuestion},
+        DeletionCase{
+            "ShownApproved", true, true, true, false, std::nullopt, Deletion::Approved, {kApproved}, true},
+        DeletionCase{"ApprovedMeanwhile",
+                     true,
+                     false,
+                     true,
+                     false,
+                     true,
+                     Deletion::Approved,
+                     {kQuestion, kApproved},
+                     true},
+        DeletionCase{"DeletedMeanwhileLeavesNoLines",
+                     false,
+                     false,
+                     true,
+                     true,
+                     true,
+                     Deletion::Deleted,
+                     {kQuestion},
                      false}),
     [](const ::testing::TestParamInfo<DeletionCase>& p) { return std::string(p.param.name); });
 

@@ -49,7 +49,8 @@ int crashChild() {
     const int rowDelay = env(posting_child::kRowDelay).toInt();
     posting.setStepObserver([&](StockPosting::Step step, int index) {
         using Step = StockPosting::Step;
-        if (step == Step::StockRowWritten && rowDelay > 0) QThread::msleep(static_cast<unsigned long>(rowDelay));
+        if (step == Step::StockRowWritten && rowDelay > 0)
+            QThread::msleep(static_cast<unsigned long>(rowDelay));
         if ((step == Step::HeaderMarked && pause == QLatin1String("header")) ||
             (step == Step::StockLocked && pause == QLatin1String("locked")) ||
             (step == Step::StockRowWritten && pause == QStringLiteral("row:%1").arg(index)) ||
@@ -57,14 +58,17 @@ int crashChild() {
             waitToBeKilled();
     });
     say(QStringLiteral("STARTED"));
-    const auto result = posting.post(env(posting_child::kBill), PostingDirection::Approve, StockPosting::Entry::List);
-    say(QStringLiteral("DONE %1 %2").arg(static_cast<int>(result)).arg(prompts.transcript().join(QLatin1Char('|'))));
+    const auto result =
+        posting.post(env(posting_child::kBill), PostingDirection::Approve, StockPosting::Entry::List);
+    say(QStringLiteral("DONE %1 %2")
+            .arg(static_cast<int>(result))
+            .arg(prompts.transcript().join(QLatin1Char('|'))));
     return 0;
 }
 
-// Approves and un-approves bills at random once a line arrives on the standard input. Reports every posting as
-// "RESULT <A|U> <bill> <result> <tries> <refusals>" and every message other than success or "already in that
-// state" as "MESSAGE <caption>: <text>".
+// Approves and un-approves bills at random once a line arrives on the standard input. Reports every posting
+// as "RESULT <A|U> <bill> <result> <tries> <refusals>" and every message other than success or "already in
+// that state" as "MESSAGE <caption>: <text>".
 int stressChild() {
     fb::Connection connection(connectParams());
     ScriptedPrompter prompts;
@@ -84,8 +88,9 @@ int stressChild() {
         const QString bill = bills.at(static_cast<int>(random.bounded(static_cast<quint32>(bills.size()))));
         const bool approve = random.bounded(2) == 0;
         prompts.clear();
-        const auto result = posting.post(bill, approve ? PostingDirection::Approve : PostingDirection::Unapprove,
-                                         StockPosting::Entry::List);
+        const auto result =
+            posting.post(bill, approve ? PostingDirection::Approve : PostingDirection::Unapprove,
+                         StockPosting::Entry::List);
         say(QStringLiteral("RESULT %1 %2 %3 %4 %5")
                 .arg(approve ? QLatin1Char('A') : QLatin1Char('U'))
                 .arg(bill)
@@ -93,7 +98,8 @@ int stressChild() {
                 .arg(posting.lastTries())
                 .arg(posting.lastRefusals()));
         for (const QString& line : prompts.transcript())
-            if (!expected.contains(line)) say(QStringLiteral("MESSAGE ") + QString(line).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+            if (!expected.contains(line))
+                say(QStringLiteral("MESSAGE ") + QString(line).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     }
     say(QStringLiteral("FINISHED"));
     return 0;

@@ -45,7 +45,8 @@ inline std::unique_ptr<QProcess> start(const QProcessEnvironment& extra) {
 
 // Reads output lines until one starts with `prefix`; false when the child ends or the time is up.
 // Every line read is appended to `seen`.
-inline bool waitForLine(QProcess& process, const QByteArray& prefix, QByteArray& seen, int timeoutMs = 60000) {
+inline bool waitForLine(QProcess& process, const QByteArray& prefix, QByteArray& seen,
+                        int timeoutMs = 60000) {
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         while (process.canReadLine()) {

@@ -89,7 +89,8 @@ TEST(PostingConcurrencyTest, WorkstationsPostingTheSameGoodsAtOnceLoseNoUpdate) 
         env.insert(QString::fromLatin1(posting_child::kPassword), params.password);
         env.insert(QString::fromLatin1(posting_child::kBills), codes.join(QLatin1Char(',')));
         env.insert(QString::fromLatin1(posting_child::kRounds), QString::number(kRounds));
-        env.insert(QString::fromLatin1(posting_child::kSeed), QString::number(QRandomGenerator::global()->generate()));
+        env.insert(QString::fromLatin1(posting_child::kSeed),
+                   QString::number(QRandomGenerator::global()->generate()));
         children.push_back(posting_child::start(env));
     }
     std::vector<QByteArray> outputs(children.size());
@@ -113,7 +114,7 @@ TEST(PostingConcurrencyTest, WorkstationsPostingTheSameGoodsAtOnceLoseNoUpdate) 
         EXPECT_TRUE(posting_child::waitForLine(*child, "FINISHED", out, 120000))
             << out.toStdString() << child->readAllStandardError().toStdString();
         EXPECT_TRUE(child->waitForFinished(10000));
-            EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(child->exitCode(), 0);
         for (const QByteArray& raw : out.split('\n')) {
             const QString line = QString::fromUtf8(raw);

@@ -150,9 +150,10 @@ TEST_F(PostingCrashTest, KilledAtRandomMomentsLeavesTheBillWhollyPostedOrNot) {
     const quint32 seed = QRandomGenerator::global()->generate();
     QRandomGenerator random(seed);
     for (int round = 0; round < 3; ++round) {
-        const int killAfter = 1 + static_cast<int>(random.bounded(static_cast<quint32>(duration * 5 / 4 + 1)));
-        SCOPED_TRACE(testing::Message() << "seed " << seed << ", killed " << killAfter << " ms after the start of a "
-                                        << duration << " ms posting");
+        const int killAfter =
+            1 + static_cast<int>(random.bounded(static_cast<quint32>(duration * 5 / 4 + 1)));
+        SCOPED_TRACE(testing::Message() << "seed " << seed << ", killed " << killAfter
+                                        << " ms after the start of a " << duration << " ms posting");
         prepareAccountSet();
         runChild(QString(), 1, "STARTED", killAfter);
         after = read();

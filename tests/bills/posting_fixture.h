@@ -47,35 +47,40 @@ namespace posting_db {
 
 inline const QString kWarehouse = QStringLiteral("总仓");
 
-inline void addBill(fb::Transaction& tx, const QString& code, const QString& type, const QVector<TestLine>& lines,
-                    const QString& warehouse = kWarehouse, const Decimal& ys = Decimal(), const Decimal& geted = Decimal()) {
-    tx.execute(QStringLiteral("INSERT INTO BUSBILL(BILLCODE, BILLTYPE, CKNAME, YSMONEY, GETEDMONEY, ISSH, ISOVER, SHMAN) "
-                              "VALUES(:c, :t, :w, :ys, :gt, FALSE, FALSE, '')"),
-               {{QStringLiteral("c"), code},
-                {QStringLiteral("t"), type},
-                {QStringLiteral("w"), warehouse},
-                {QStringLiteral("ys"), QVariant::fromValue(ys)},
-                {QStringLiteral("gt"), QVariant::fromValue(geted)}});
+inline void addBill(fb::Transaction& tx, const QString& code, const QString& type,
+                    const QVector<TestLine>& lines, const QString& warehouse = kWarehouse,
+                    const Decimal& ys = Decimal(), const Decimal& geted = Decimal()) {
+    tx.execute(
+        QStringLiteral(
+            "INSERT INTO BUSBILL(BILLCODE, BILLTYPE, CKNAME, YSMONEY, GETEDMONEY, ISSH, ISOVER, SHMAN) "
+            "VALUES(:c, :t, :w, :ys, :gt, FALSE, FALSE, '')"),
+        {{QStringLiteral("c"), code},
+         {QStringLiteral("t"), type},
+         {QStringLiteral("w"), warehouse},
+         {QStringLiteral("ys"), QVariant::fromValue(ys)},
+         {QStringLiteral("gt"), QVariant::fromValue(geted)}});
     int sh = 0;
     for (const TestLine& l : lines) {
         const QString name = l.name.isEmpty() ? QStringLiteral("品名") + l.code : l.name;
-        tx.execute(QStringLiteral("INSERT INTO BUSBILL_2(BILLCODE, SH, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
-                                  "SPPRICE, SPQTY, JK, JKPRICE, SPMONEY) "
-                                  "VALUES(:c, :sh, :sp, :n, :kg, '个', :sn, '牌', '红', :jp, :q, 1, :jp, :m)"),
-                   {{QStringLiteral("c"), code},
-                    {QStringLiteral("sh"), ++sh},
-                    {QStringLiteral("sp"), l.code},
-                    {QStringLiteral("n"), name},
-                    {QStringLiteral("kg"), QStringLiteral("规格") + l.code},
-                    {QStringLiteral("sn"), QStringLiteral("69") + l.code},
-                    {QStringLiteral("jp"), QVariant::fromValue(l.jkPrice)},
-                    {QStringLiteral("q"), QVariant::fromValue(l.qty)},
-                    {QStringLiteral("m"), QVariant::fromValue(l.money)}});
+        tx.execute(
+            QStringLiteral(
+                "INSERT INTO BUSBILL_2(BILLCODE, SH, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, "
+                "SPPRICE, SPQTY, JK, JKPRICE, SPMONEY) "
+                "VALUES(:c, :sh, :sp, :n, :kg, '个', :sn, '牌', '红', :jp, :q, 1, :jp, :m)"),
+            {{QStringLiteral("c"), code},
+             {QStringLiteral("sh"), ++sh},
+             {QStringLiteral("sp"), l.code},
+             {QStringLiteral("n"), name},
+             {QStringLiteral("kg"), QStringLiteral("规格") + l.code},
+             {QStringLiteral("sn"), QStringLiteral("69") + l.code},
+             {QStringLiteral("jp"), QVariant::fromValue(l.jkPrice)},
+             {QStringLiteral("q"), QVariant::fromValue(l.qty)},
+             {QStringLiteral("m"), QVariant::fromValue(l.money)}});
     }
 }
 
-inline void setStock(fb::Transaction& tx, const QString& code, const Decimal& qty, std::optional<Decimal> price,
-                     const QString& warehouse = kWarehouse) {
+inline void setStock(fb::Transaction& tx, const QString& code, const Decimal& qty,
+                     std::optional<Decimal> price, const QString& warehouse = kWarehouse) {
     tx.execute(QStringLiteral("UPDATE OR INSERT INTO STOCKINFO(CKNAME, SPCODE, SPNAME, SPQTY, SPPRICE) "
                               "VALUES(:w, :c, '旧名称', :q, :p) MATCHING (CKNAME, SPCODE)"),
                {{QStringLiteral("w"), warehouse},
@@ -87,8 +92,9 @@ inline void setStock(fb::Transaction& tx, const QString& code, const Decimal& qt
 // Every stock row of the warehouse by goods code.
 inline std::map<QString, StockState> stock(fb::Connection& con, const QString& warehouse = kWarehouse) {
     std::map<QString, StockState> rows;
-    const DataSet set = con.query(QStringLiteral("SELECT SPCODE, SPQTY, SPPRICE, SPNAME FROM STOCKINFO WHERE CKNAME=:w"),
-                                  {{QStringLiteral("w"), warehouse}});
+    const DataSet set =
+        con.query(QStringLiteral("SELECT SPCODE, SPQTY, SPPRICE, SPNAME FROM STOCKINFO WHERE CKNAME=:w"),
+                  {{QStringLiteral("w"), warehouse}});
     for (int r = 0; r < set.rowCount(); ++r) {
         const QVariant price = set.value(r, 2);
         rows[set.value(r, 0).toString()] =
@@ -133,8 +139,9 @@ protected:
     // What the list shows for the stored bill: its state and all its lines in the detail pane.
     StockPosting::ListSelection shown(const QString& code) {
         const auto h = header(code);
-        const int lines = con().query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE=:c"),
-                                      {{QStringLiteral("c"), code}})
+        const int lines = con()
+                              .query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE=:c"),
+                                     {{QStringLiteral("c"), code}})
                               .value(0, 0)
                               .toInt();
         return StockPosting::ListSelection{h.has_value(), code, h && h->isSh, code, lines};

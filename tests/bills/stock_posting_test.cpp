@@ -1,11 +1,12 @@
 // Approval and un-approval of bills: stock quantities and prices, header marks, the checks and
 // messages of the bill lists and editors, failures, and two workstations on one account set.
 
+#include "bills/stock_posting.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
 
-#include "bills/stock_posting.h"
 #include "bills/stock_posting_plan.h"
 #include "posting_fixture.h"
 
@@ -42,7 +43,8 @@ TEST(StockPostingPlanTest, RepeatedNewGoodsIsInsertedOnceThenUpdatedWithTheSum) 
         {QStringLiteral("S1"), QStringLiteral("可乐"), {}, {}, {}, {}, {}, dec("4"), dec("2"), dec("8")},
     };
     const QVector<StockRow> stock{{QStringLiteral("总仓"), QStringLiteral("S2"), dec("10"), dec("1.5")}};
-    const StockPostingPlan plan = StockPostingPlan::build(BillKind::Issue, kApprove, QStringLiteral(" 总仓 "), lines, stock);
+    const StockPostingPlan plan =
+        StockPostingPlan::build(BillKind::Issue, kApprove, QStringLiteral(" 总仓 "), lines, stock);
 
     ASSERT_EQ(plan.inserts().size(), 1);
     EXPECT_EQ(plan.inserts()[0].value(QStringLiteral("p1")).toString(), QStringLiteral("总仓"));
@@ -68,11 +70,15 @@ TEST(StockPostingPlanTest, ReceiptPriceDivisionRoundsHalfToEven) {
         {"1.0002", "1.0001"},  // exact
     };
     for (const Case& c : cases) {
-        const QVector<PostingLine> lines{{QStringLiteral("S1"), {}, {}, {}, {}, {}, {}, dec("2"), dec("1"), dec("2")}};
-        const QVector<StockRow> stock{{QStringLiteral("总仓"), QStringLiteral("S1"), dec("2"), dec(c.stockPrice)}};
-        const auto plan = StockPostingPlan::build(BillKind::Receipt, kApprove, QStringLiteral("总仓"), lines, stock);
+        const QVector<PostingLine> lines{
+            {QStringLiteral("S1"), {}, {}, {}, {}, {}, {}, dec("2"), dec("1"), dec("2")}};
+        const QVector<StockRow> stock{
+            {QStringLiteral("总仓"), QStringLiteral("S1"), dec("2"), dec(c.stockPrice)}};
+        const auto plan =
+            StockPostingPlan::build(BillKind::Receipt, kApprove, QStringLiteral("总仓"), lines, stock);
         ASSERT_EQ(plan.updates().size(), 1);
-        EXPECT_EQ(plan.updates()[0].value(QStringLiteral("P8")).value<Decimal>(), dec(c.expected)) << c.stockPrice;
+        EXPECT_EQ(plan.updates()[0].value(QStringLiteral("P8")).value<Decimal>(), dec(c.expected))
+            << c.stockPrice;
     }
 }
 
@@ -102,7 +108,8 @@ TEST_P(StockPostingCases, StockFollowsThePostings) {
     for (const auto& [direction, expected] : c.steps) {
         prompts_.clear();
         const auto selection = shown(QStringLiteral("B1"));
-        const Result r = direction == kApprove ? posting.confirmFromList(selection) : posting.cancelFromList(selection);
+        const Result r =
+            direction == kApprove ? posting.confirmFromList(selection) : posting.cancelFromList(selection);
         EXPECT_EQ(r, Result::Posted) << prompts_.transcript().join(QLatin1Char('\n')).toStdString();
         const auto now = stock();
         EXPECT_EQ(now, expected) << "got " << show(now) << "\nwant " << show(expected);
@@ -120,12 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"S1", dec("10"), dec("5"), dec("50")}},
                   false,
                   {{kApprove, {{"S1", at("20", "4.5")}}}, {kUnapprove, {{"S1", at("10", "4")}}}}},
-        StockCase{"IssueWithoutStockRowGoesNegativeWithoutPrice",
-                  {},
-                  "CK",
-                  {{"S1", dec("3"), dec("6"), dec("18")}},
-                  false,
-                  {{kApprove, {{"S1", at("-3", std::nullopt)}}}, {kUnapprove, {{"S1", at("0", std::nullopt)}}}}},
+        StockCase{
+            "IssueWithoutStockRowGoesNegativeWithoutPrice",
+            {},
+            "CK",
+            {{"S1", dec("3"), dec("6"), dec("18")}},
+            false,
+            {{kApprove, {{"S1", at("-3", std::nullopt)}}}, {kUnapprove, {{"S1", at("0", std::nullopt)}}}}},
         StockCase{"IssueKeepsThePriceAndUnapproveAddsBack",
                   {{"S1", at("10", "4")}},
                   "CK",
@@ -183,8 +191,8 @@ TEST_F(PostingFixture, HeaderMarksStateOperatorAndSettledWhenFullyPaid) {
     for (const Case& c : cases) {
         const QString code = QStringLiteral("H%1").arg(++n);
         write([&](fb::Transaction& tx) {
-            addBill(tx, code, QStringLiteral("CK"), {{"S1", dec("1"), dec("1"), dec("1")}}, posting_db::kWarehouse,
-                    dec(c.ys), dec(c.geted));
+            addBill(tx, code, QStringLiteral("CK"), {{"S1", dec("1"), dec("1"), dec("1")}},
+                    posting_db::kWarehouse, dec(c.ys), dec(c.geted));
         });
         StockPosting posting(*dm_);
         ASSERT_EQ(posting.confirmFromList(shown(code)), Result::Posted);
@@ -195,7 +203,8 @@ TEST_F(PostingFixture, HeaderMarksStateOperatorAndSettledWhenFullyPaid) {
         EXPECT_EQ(posting.postedHeader().isOver, c.isOver);
 
         // Settled meanwhile (batch settle): un-approval recomputes from the stored amounts.
-        con().execute(QStringLiteral("UPDATE BUSBILL SET GETEDMONEY=YSMONEY WHERE BILLCODE=:c"), {{"c", code}});
+        con().execute(QStringLiteral("UPDATE BUSBILL SET GETEDMONEY=YSMONEY WHERE BILLCODE=:c"),
+                      {{"c", code}});
         session_.CurUserName = QStringLiteral("李四");
         ASSERT_EQ(posting.cancelFromList(shown(code)), Result::Posted);
         h = header(code);
@@ -212,7 +221,7 @@ TEST_F(PostingFixture, HeaderMarksStateOperatorAndSettledWhenFullyPaid) {
 struct MessageCase {
     const char* name;
     PostingDirection direction;
-    bool startApproved;                           // stored state of bill B1 (two lines)
+    bool startApproved;                                       // stored state of bill B1 (two lines)
     std::function<void(StockPosting::ListSelection&)> alter;  // what the list shows instead of B1 as stored
     Result result;
     QStringList transcript;
@@ -234,7 +243,8 @@ TEST_P(ListMessages, ChecksInOrderAndWritesOnlyOnSuccess) {
     if (c.alter) c.alter(selection);
 
     StockPosting posting(*dm_);
-    const Result r = c.direction == kApprove ? posting.confirmFromList(selection) : posting.cancelFromList(selection);
+    const Result r =
+        c.direction == kApprove ? posting.confirmFromList(selection) : posting.cancelFromList(selection);
     EXPECT_EQ(r, c.result);
     EXPECT_EQ(prompts_.transcript(), c.transcript);
     if (r != Result::Posted) {
@@ -251,30 +261,56 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MessageCase{"ApproveSucceeds", kApprove, false, nullptr, Result::Posted, {"友情提示: 审核成功"}},
         MessageCase{"UnapproveSucceeds", kUnapprove, true, nullptr, Result::Posted, {"友情提示: 去审核成功"}},
-        MessageCase{"NoCurrentBill", kApprove, false,
-                    [](StockPosting::ListSelection& s) { s = StockPosting::ListSelection(); }, Result::NoCurrentBill,
+        MessageCase{"NoCurrentBill",
+                    kApprove,
+                    false,
+                    [](StockPosting::ListSelection& s) { s = StockPosting::ListSelection(); },
+                    Result::NoCurrentBill,
                     {"友情提示: 当前没有单据。"}},
-        MessageCase{"ApproveOfApproved", kApprove, true, nullptr, Result::AlreadyInState,
+        MessageCase{"ApproveOfApproved",
+                    kApprove,
+                    true,
+                    nullptr,
+                    Result::AlreadyInState,
                     {"系统警告: 单据已经处于审核状态，不需执行此操作。"}},
-        MessageCase{"UnapproveOfUnapproved", kUnapprove, false, nullptr, Result::AlreadyInState,
+        MessageCase{"UnapproveOfUnapproved",
+                    kUnapprove,
+                    false,
+                    nullptr,
+                    Result::AlreadyInState,
                     {"系统警告: 单据已经处于去审核状态，不需执行此操作。"}},
-        MessageCase{"StateIsCheckedBeforeTheDetailPane", kApprove, true,
+        MessageCase{"StateIsCheckedBeforeTheDetailPane",
+                    kApprove,
+                    true,
                     [](StockPosting::ListSelection& s) { s.detailBillCode = QStringLiteral("B2"); },
-                    Result::AlreadyInState, {"系统警告: 单据已经处于审核状态，不需执行此操作。"}},
-        MessageCase{"DetailPaneShowsAnotherBill", kApprove, false,
+                    Result::AlreadyInState,
+                    {"系统警告: 单据已经处于审核状态，不需执行此操作。"}},
+        MessageCase{"DetailPaneShowsAnotherBill",
+                    kApprove,
+                    false,
                     [](StockPosting::ListSelection& s) { s.detailBillCode = QStringLiteral("B2"); },
-                    Result::NotShownBill, {"友情提示: 请点击需要操作的数据行。"}},
-        MessageCase{"DetailPaneShowsNothing", kUnapprove, true,
+                    Result::NotShownBill,
+                    {"友情提示: 请点击需要操作的数据行。"}},
+        MessageCase{"DetailPaneShowsNothing",
+                    kUnapprove,
+                    true,
                     [](StockPosting::ListSelection& s) {
                         s.detailBillCode.clear();
                         s.detailLineCount = 0;
                     },
-                    Result::NotShownBill, {"友情提示: 请点击需要操作的数据行。"}},
-        MessageCase{"ApproveWithEmptyDetailPane", kApprove, false,
-                    [](StockPosting::ListSelection& s) { s.detailLineCount = 0; }, Result::NoLines,
+                    Result::NotShownBill,
+                    {"友情提示: 请点击需要操作的数据行。"}},
+        MessageCase{"ApproveWithEmptyDetailPane",
+                    kApprove,
+                    false,
+                    [](StockPosting::ListSelection& s) { s.detailLineCount = 0; },
+                    Result::NoLines,
                     {"友情提示: 没有单据明细信息，审核失败。"}},
-        MessageCase{"UnapproveWithEmptyDetailPane", kUnapprove, true,
-                    [](StockPosting::ListSelection& s) { s.detailLineCount = 0; }, Result::NoLines,
+        MessageCase{"UnapproveWithEmptyDetailPane",
+                    kUnapprove,
+                    true,
+                    [](StockPosting::ListSelection& s) { s.detailLineCount = 0; },
+                    Result::NoLines,
                     {"友情提示: 没有单据明细信息，去审核失败。"}}),
     [](const ::testing::TestParamInfo<MessageCase>& p) { return std::string(p.param.name); });
 
@@ -307,7 +343,8 @@ TEST_F(PostingFixture, EditorApprovesTheSavedBillAndRefusesOneWithoutLines) {
 TEST_F(PostingFixture, ArithmeticOverflowIsAPreparationFailureInTheEntrysBox) {
     write([&](fb::Transaction& tx) {
         setStock(tx, QStringLiteral("S1"), dec("900000000000000"), dec("1"));
-        addBill(tx, QStringLiteral("R1"), QStringLiteral("RK"), {{"S1", dec("900000000000000"), dec("1"), dec("1")}});
+        addBill(tx, QStringLiteral("R1"), QStringLiteral("RK"),
+                {{"S1", dec("900000000000000"), dec("1"), dec("1")}});
     });
     const auto before = stock();
     StockPosting posting(*dm_);
@@ -323,9 +360,10 @@ TEST_F(PostingFixture, ArithmeticOverflowIsAPreparationFailureInTheEntrysBox) {
 TEST_F(PostingFixture, UpdateBatchShortOfRowsRollsBackTheInsertsToo) {
     // A stock row that disappears right after it was inserted: the later update of the same goods
     // then changes no row.
-    con().execute(QStringLiteral("CREATE TRIGGER T_GHOST FOR STOCKINFO AFTER INSERT AS BEGIN "
-                                 "IF (NEW.SPCODE = 'GHOST') THEN DELETE FROM STOCKINFO WHERE CKNAME = NEW.CKNAME "
-                                 "AND SPCODE = NEW.SPCODE; END"));
+    con().execute(
+        QStringLiteral("CREATE TRIGGER T_GHOST FOR STOCKINFO AFTER INSERT AS BEGIN "
+                       "IF (NEW.SPCODE = 'GHOST') THEN DELETE FROM STOCKINFO WHERE CKNAME = NEW.CKNAME "
+                       "AND SPCODE = NEW.SPCODE; END"));
     write([&](fb::Transaction& tx) {
         setStock(tx, QStringLiteral("S1"), dec("10"), dec("4"));
         addBill(tx, QStringLiteral("C1"), QStringLiteral("CK"),
@@ -345,8 +383,9 @@ TEST_F(PostingFixture, UpdateBatchShortOfRowsRollsBackTheInsertsToo) {
 
 TEST_F(PostingFixture, DatabaseErrorWhileWritingShowsTheBillFailureWithTheText) {
     con().execute(QStringLiteral("CREATE EXCEPTION E_STOCK_TEST 'stock row refused'"));
-    con().execute(QStringLiteral("CREATE TRIGGER T_REFUSE FOR STOCKINFO BEFORE INSERT AS BEGIN "
-                                 "IF (NEW.SPCODE = 'BAD') THEN EXCEPTION E_STOCK_TEST; END"));
+    con().execute(
+        QStringLiteral("CREATE TRIGGER T_REFUSE FOR STOCKINFO BEFORE INSERT AS BEGIN "
+                       "IF (NEW.SPCODE = 'BAD') THEN EXCEPTION E_STOCK_TEST; END"));
     write([&](fb::Transaction& tx) {
         setStock(tx, QStringLiteral("S1"), dec("10"), dec("4"));
         addBill(tx, QStringLiteral("C1"), QStringLiteral("CK"),
@@ -418,9 +457,10 @@ TEST_F(TwoWorkstations, BillDeletedMeanwhileIsReportedAsGone) {
     StockPosting ours(*dm_);
     EXPECT_EQ(ours.confirmFromList(seen), Result::NoCurrentBill);
     EXPECT_EQ(ours.approveFromEditor(QStringLiteral("B")), Result::NoLines);
-    EXPECT_EQ(prompts_.transcript(),
-              (QStringList{"友情提示: 当前没有单据。",
-                           "系统警告: 单据明细信息保存失败，不能审核，请在单据列表界面删除本单据后重新录入"}));
+    EXPECT_EQ(
+        prompts_.transcript(),
+        (QStringList{"友情提示: 当前没有单据。",
+                     "系统警告: 单据明细信息保存失败，不能审核，请在单据列表界面删除本单据后重新录入"}));
     EXPECT_EQ(stock().at("S1"), at("10", "4"));
 }
 
@@ -459,7 +499,8 @@ TEST_F(TwoWorkstations, RowsHeldByAnotherPostingAreRetriedABoundedNumberOfTimes)
     StockPosting theirs(*other_, QStringLiteral("李四"), impatient);
     Result theirResult = Result::Posted;
     ours.setStepObserver([&](StockPosting::Step step, int) {
-        if (step == StockPosting::Step::StockLocked) theirResult = theirs.confirmFromList(shown(QStringLiteral("B")));
+        if (step == StockPosting::Step::StockLocked)
+            theirResult = theirs.confirmFromList(shown(QStringLiteral("B")));
     });
     ASSERT_EQ(ours.confirmFromList(shown(QStringLiteral("A"))), Result::Posted);
 
@@ -486,7 +527,8 @@ TEST_F(TwoWorkstations, ARowHeldForTheWholeLockWaitIsReportedWithoutRepeating) {
     StockPosting theirs(*other_, QStringLiteral("李四"), patient);
     Result theirResult = Result::Posted;
     ours.setStepObserver([&](StockPosting::Step step, int) {
-        if (step == StockPosting::Step::BeforeCommit) theirResult = theirs.approveFromEditor(QStringLiteral("B"));
+        if (step == StockPosting::Step::BeforeCommit)
+            theirResult = theirs.approveFromEditor(QStringLiteral("B"));
     });
     ASSERT_EQ(ours.confirmFromList(shown(QStringLiteral("A"))), Result::Posted);
 
@@ -494,7 +536,8 @@ TEST_F(TwoWorkstations, ARowHeldForTheWholeLockWaitIsReportedWithoutRepeating) {
     EXPECT_EQ(theirs.lastTries(), 1);
     const QStringList t = prompts_.transcript();
     ASSERT_EQ(t.size(), 2);
-    EXPECT_TRUE(t[0].startsWith(QStringLiteral("系统警告: 处理失败：其他用户正在修改相同的单据或库存，请稍后重试。")))
+    EXPECT_TRUE(
+        t[0].startsWith(QStringLiteral("系统警告: 处理失败：其他用户正在修改相同的单据或库存，请稍后重试。")))
         << t[0].toStdString();
     EXPECT_FALSE(header(QStringLiteral("B"))->isSh);
     EXPECT_EQ(stock().at("S1"), at("20", "4.5"));

@@ -1,8 +1,9 @@
 // The stock question of the issue editor: one question per short line, in grid order.
 
+#include "bills/stock_shortage_question.h"
+
 #include <gtest/gtest.h>
 
-#include "bills/stock_shortage_question.h"
 #include "posting_fixture.h"
 
 using Row = StockShortageQuestion::Row;
@@ -19,8 +20,8 @@ TEST_F(PostingFixture, StockQuestionAsksForEachShortLineAndStopsAtTheFirstNo) {
         posting_db::setStock(tx, QStringLiteral("S2"), dec("5"), dec("1"), QStringLiteral("分仓"));
     });
     // S1: 5 in stock, S2: none in 总仓 (its stock is in another warehouse), S3: no row at all.
-    const QVector<Row> rows{{" S1 ", "5"}, {"S2", "0.0001"}, {"S1", "4"}, {"", "9"}, {"S3", ""},
-                            {"S1", "5.0001"}, {"S3", "1"}};
+    const QVector<Row> rows{{" S1 ", "5"}, {"S2", "0.0001"}, {"S1", "4"}, {"", "9"},
+                            {"S3", ""},    {"S1", "5.0001"}, {"S3", "1"}};
 
     session_.iStockTip = false;
     EXPECT_TRUE(StockShortageQuestion::confirmSave(*dm_, QStringLiteral(" 总仓 "), rows));
