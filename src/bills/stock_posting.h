@@ -10,8 +10,7 @@
 class Tdm;
 namespace fb {
 class Connection;
-class Transaction;
-}  // namespace fb
+}
 
 // Approval (审核) and un-approval (去审核) of a stored bill: moves its lines into or out of the
 // STOCKINFO rows of its warehouse and marks the header, all in one transaction, with the messages
