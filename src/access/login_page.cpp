@@ -21,6 +21,7 @@
 TfrmLogin::TfrmLogin(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmLogin"));
     setWindowTitle(QStringLiteral("系统登陆"));
+    setMinimumWidth(360);
     cbbName = new QComboBox(this);
     cbbName->setObjectName(QStringLiteral("cbbName"));
     cbbName->setEditable(false);

@@ -23,6 +23,7 @@ QLineEdit* passwordBox(QWidget* parent, const QString& name) {
 TfrmModPWD::TfrmModPWD(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmModPWD"));
     setWindowTitle(QStringLiteral("修改当前用户密码"));
+    setMinimumWidth(360);
     edtCurUser = new QLineEdit(this);
     edtCurUser->setObjectName(QStringLiteral("edtCurUser"));
     edtCurUser->setReadOnly(true);

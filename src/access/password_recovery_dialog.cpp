@@ -13,6 +13,7 @@
 TfrmGetPassWord::TfrmGetPassWord(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmGetPassWord"));
     setWindowTitle(QStringLiteral("找回密码"));
+    setMinimumWidth(360);
     edtUserCode = new QLineEdit(this);
     edtUserCode->setObjectName(QStringLiteral("edtUserCode"));
     edtWen = new QLineEdit(this);

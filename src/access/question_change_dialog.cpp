@@ -27,6 +27,7 @@ QComboBox* questionBox(QWidget* parent, const QString& name) {
 TfrmModWenTi::TfrmModWenTi(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmModWenTi"));
     setWindowTitle(QStringLiteral("修改当前操作员的密码提示问题"));
+    setMinimumWidth(360);
     edtCode = new QLineEdit(this);
     edtCode->setObjectName(QStringLiteral("edtCode"));
     edtCode->setReadOnly(true);

@@ -19,6 +19,7 @@ TfrmLockSys::TfrmLockSys(Tdm& dm, QWidget* parent)
       endProgram_([] { QCoreApplication::exit(0); }) {
     setObjectName(QStringLiteral("frmLockSys"));
     setWindowTitle(QStringLiteral("系统锁定"));
+    setMinimumWidth(360);
     setModal(true);
     auto* label = new QLabel(QStringLiteral("系统已锁定，请输入密码："), this);
     edtPWD = new QLineEdit(this);
