@@ -22,7 +22,7 @@ struct SessionState : SysOptions {
 
     QString CurUserCode;
     QString CurUserName;      // written into every OPERMAN column and the operation log
-    QString CurUserPassWord;  // as typed at login (trimmed); the screen lock compares against it
+    QString CurUserPassWord;  // the stored hash of the operator's password (empty: no password); the screen lock checks against it
 
     // From the first row of ZlCompany, each trimmed; empty when the table has no row.
     QString CompanyName;
