@@ -26,6 +26,8 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "masterdata/partner_pages.h"
+#include "settings/system_commands.h"
 
 namespace {
 
@@ -267,14 +269,15 @@ void TfrmMain::runMenuEntry(const QString& name) {
     } else if (name == QLatin1String("mmAbout")) {
         TfrmAbout about(this);
         runModal(about);
-    } else {
-        // Backup and restore of the account set.
+    } else if (!dm_ || !runBackupCommand(name, *dm_, this)) {
         ShowInfo(notAvailableText(entry->caption));
     }
 }
 
 void TfrmMain::runModalEntry(const QString& name, int typeCode) {
     const main_menu::Entry* entry = main_menu::find(name);
+    if (dm_ && runSystemDialog(name, *dm_, this)) return;
+    if (dm_ && typeCode != 0 && runTypeListDialog(typeCode, entry ? entry->caption : name, *dm_, this)) return;
     if (name == QLatin1String("mmSysSet")) {
         // The settings dialog cannot be shown in this build.
         ShowInfo(QStringLiteral("打开窗体失败。"));
@@ -295,7 +298,6 @@ void TfrmMain::runModalEntry(const QString& name, int typeCode) {
         runModal(dialog);
         return;
     }
-    Q_UNUSED(typeCode);  // the type-list dialog takes the ZLTYPE code once it exists
     ShowInfo(notAvailableText(entry ? entry->caption : name));
 }
 
@@ -307,6 +309,7 @@ void TfrmMain::restart() {
 int TfrmMain::runModal(QDialog& dialog) { return dialog.exec(); }
 
 void TfrmMain::exitBackup() {
+    if (dm_ && runExitBackup(*dm_, this)) return;
     ShowWarning(QStringLiteral("退出备份在此版本中尚未提供，本次退出没有备份账套。"));
 }
 

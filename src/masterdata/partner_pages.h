@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class Tdm;
+
+// The pages of trading units, employees and warehouses the main menu opens; nullptr for entries of
+// other subsystems.
+QWidget* createPartnerPage(const QString& entryName, Tdm& dm);
+
+// Shows the type-list dialog of a ZLTYPE code (colours, brands, ...) modally. False when this build
+// has no dialog for the code.
+bool runTypeListDialog(int typeCode, const QString& caption, Tdm& dm, QWidget* parent);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class DataSet;
+class QWidget;
+class Tdm;
+
+// Document kinds of the print templates; the stored REPORTS.TYPE is the position in this list.
+enum class TBillType {
+    btSXCH, btSXSK, btNotGetMoney, btDaySale, btMonthSale, btYearSale, btEmpSum, btKhSum,
+    btBillLRSum, btSpLRSum, btBarCodeBySn, btSXTH, btCKJH, btCKTH, btLRCH, btLRTH, btSCRK,
+    btSPRK, btSPCK, btKCPD, btCKDB, btViewStock, btInOutDetail, btInOutDetailByUnit,
+    btInOutDetailByDept, btNotPayMoney,
+};
+
+// Prints a stored bill (btSXCH, btCKJH): the print manager with its header row as "主表" and its
+// lines as "从表".
+void ShowBillReport(Tdm& dm, TBillType type, const QString& billCode, QWidget* parent);
+
+// Prints what a page shows: master's current row as "主表", every row of detail as "从表" (the
+// same dataset may be given for both). begin/end become dBeginDate/dEndDate when valid.
+void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& detail, QWidget* parent,
+                const QDate& begin = {}, const QDate& end = {});
