@@ -1,7 +1,10 @@
 #include "bills/bill_pages.h"
 
+#include "bills/bill_list_issue_page.h"
+#include "bills/bill_list_receipt_page.h"
+
 QWidget* createBillPage(const QString& entryName, Tdm& dm) {
-    Q_UNUSED(entryName);
-    Q_UNUSED(dm);
+    if (entryName == QLatin1String("mmCKJH")) return new TfrmCKJH(dm);
+    if (entryName == QLatin1String("mmSXCH")) return new TfrmSXCH(dm);
     return nullptr;
 }
