@@ -1,0 +1,708 @@
+#include "bills/bill_editor_base.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "access/rights_enforcement.h"
+#include "bills/bill_editor_number_pad.h"
+#include "bills/bill_editor_pickers.h"
+#include "bills/bill_editor_warehouse_box.h"
+#include "bills/bill_grid_table_model.h"
+#include "bills/rules/bill_form_geometry.h"
+#include "core/prompter.h"
+#include "core/session_state.h"
+#include "data/data_module.h"
+#include "framework/button_edit.h"
+#include "printing/print_launcher.h"
+
+namespace {
+
+const QString kNewWarehouse = QStringLiteral("==新增仓库==");
+
+QLineEdit* moneyBox(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    // Digits, point and minus only (Backspace, Tab and Enter pass as usual).
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), e));
+    return e;
+}
+
+QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    return e;
+}
+
+ButtonEdit* pickBox(QWidget* parent, const QString& name, bool typing) {
+    auto* e = new ButtonEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(!typing);
+    return e;
+}
+
+void setBox(QLineEdit* e, const QString& text) {
+    if (e->text() != text) e->setText(text);
+}
+
+}  // namespace
+
+TfrmBaseBillForm::TfrmBaseBillForm(Tdm& dm, BillKind kind, BillEditorChoosers* choosers, QWidget* parent)
+    : TfrmBase(parent),
+      dm_(dm),
+      ownChoosers_(choosers ? nullptr : std::make_unique<DialogBillEditorChoosers>(dm, this)),
+      doc_(dm, kind, choosers ? *choosers : *ownChoosers_) {
+    // Enter has its own meaning in the grid and the boxes of a bill.
+    setEnterMovesFocus(false);
+    buildUi();
+    connectActions();
+    doc_.dropDownWarehouse = [this] { QTimer::singleShot(0, cbbStock_, [this] { cbbStock_->showPopup(); }); };
+    doc_.focusScanBox = [this] {
+        edtSN_->setFocus();
+        edtSN_->selectAll();
+    };
+    doc_.printHook = [this](const QString& code) {
+        ShowBillReport(dm_, doc_.kind() == BillKind::Issue ? TBillType::btSXCH : TBillType::btCKJH, code, this);
+    };
+    btnAdd_->setEnabled(false);
+}
+
+TfrmBaseBillForm::~TfrmBaseBillForm() {
+    // The grid's model reads the document, which goes before the window's children do.
+    delete strGrid_;
+    delete model_;
+}
+
+void TfrmBaseBillForm::buildUi() {
+    resize(BillFormGeometry::kDefaultWidth, BillFormGeometry::kDefaultHeight);
+    auto* root = new QVBoxLayout(this);
+
+    // toolbar
+    auto* bar = new QHBoxLayout;
+    btnAdd_ = new QPushButton(QStringLiteral("    新建    "), this);
+    btnAdd_->setObjectName(QStringLiteral("btnAdd"));
+    btnSave_ = new QPushButton(QStringLiteral("保存"), this);
+    btnSave_->setObjectName(QStringLiteral("btnSave"));
+    btnSave_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    btnSH_ = new QPushButton(QStringLiteral("审核"), this);
+    btnSH_->setObjectName(QStringLiteral("btnSH"));
+    btnPrint_ = new QPushButton(QStringLiteral("打印"), this);
+    btnPrint_->setObjectName(QStringLiteral("btnPrint"));
+    btnMore_ = new QToolButton(this);
+    btnMore_->setObjectName(QStringLiteral("btnMore"));
+    btnMore_->setText(QStringLiteral("更多"));
+    btnMore_->setPopupMode(QToolButton::InstantPopup);
+    auto* moreMenu = new QMenu(btnMore_);
+    actColumns_ = moreMenu->addAction(QStringLiteral("表格列设置"));
+    actColumns_->setObjectName(QStringLiteral("mmColumns"));
+    actSource_ = moreMenu->addAction(QString());
+    actSource_->setObjectName(QStringLiteral("mmSelectDBill"));
+    btnMore_->setMenu(moreMenu);
+    btnClose_ = new QPushButton(QStringLiteral("关闭"), this);
+    btnClose_->setObjectName(QStringLiteral("btnClose"));
+    for (QWidget* b : {static_cast<QWidget*>(btnAdd_), static_cast<QWidget*>(btnSave_), static_cast<QWidget*>(btnSH_),
+                       static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnMore_), static_cast<QWidget*>(btnClose_)}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        bar->addWidget(b);
+    }
+    bar->addStretch();
+    imgYes_ = new QLabel(QStringLiteral("已审核"), this);
+    imgYes_->setObjectName(QStringLiteral("imgYes"));
+    imgYes_->setStyleSheet(QStringLiteral("color: #C00000; border: 2px solid #C00000; padding: 2px 8px;"));
+    imgNo_ = new QLabel(QStringLiteral("未审核"), this);
+    imgNo_->setObjectName(QStringLiteral("imgNo"));
+    imgNo_->setStyleSheet(QStringLiteral("color: #808080; border: 2px solid #808080; padding: 2px 8px;"));
+    bar->addWidget(imgYes_);
+    bar->addWidget(imgNo_);
+    root->addLayout(bar);
+
+    lbTitle_ = new QLabel(this);
+    lbTitle_->setObjectName(QStringLiteral("lbTitle"));
+    lbTitle_->setAlignment(Qt::AlignCenter);
+    QFont tf = lbTitle_->font();
+    tf.setPointSize(tf.pointSize() + 8);
+    tf.setBold(true);
+    lbTitle_->setFont(tf);
+    root->addWidget(lbTitle_);
+
+    // header boxes
+    const bool issue = doc_.kind() == BillKind::Issue;
+    auto* head = new QGridLayout;
+    edtCode_ = readOnlyBox(this, QStringLiteral("edtCode"));
+    edtMyCode_ = new QLineEdit(this);
+    edtMyCode_->setObjectName(QStringLiteral("edtMyCode"));
+    dDate_ = new QDateEdit(this);
+    dDate_->setObjectName(QStringLiteral("dDate"));
+    dDate_->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dDate_->setCalendarPopup(true);
+    edtCustom_ = pickBox(this, QStringLiteral("edtCustom"), false);
+    edtAddr_ = new QLineEdit(this);
+    edtAddr_->setObjectName(QStringLiteral("edtAddr"));
+    edtPhone_ = new QLineEdit(this);
+    edtPhone_->setObjectName(QStringLiteral("edtPhone"));
+    edtMan_ = new QLineEdit(this);
+    edtMan_->setObjectName(QStringLiteral("edtMan"));
+    edtEmp_ = pickBox(this, QStringLiteral("edtEmp"), false);
+    edtMoneyType_ = pickBox(this, QStringLiteral("edtMoneyType"), true);
+    edtShType_ = pickBox(this, QStringLiteral("edtShType"), false);
+    cbbStock_ = new WarehouseBox(this);
+    cbbStock_->setObjectName(QStringLiteral("cbbStock"));
+    edtDBillCode_ = new QLineEdit(this);
+    edtDBillCode_->setObjectName(QStringLiteral("edtDBillCode"));
+    edtFPCode_ = new QLineEdit(this);
+    edtFPCode_->setObjectName(QStringLiteral("edtFPCode"));
+    edtNote_ = new QLineEdit(this);
+    edtNote_->setObjectName(QStringLiteral("edtNote"));
+    const QList<QPair<QString, QWidget*>> boxes{
+        {QStringLiteral("单据编号"), edtCode_},
+        {QStringLiteral("自定义单号"), edtMyCode_},
+        {QStringLiteral("业务日期"), dDate_},
+        {issue ? QStringLiteral("发货仓库") : QStringLiteral("收货仓库"), cbbStock_},
+        {QStringLiteral("对方单位"), edtCustom_},
+        {QStringLiteral("联系地址"), edtAddr_},
+        {QStringLiteral("联系电话"), edtPhone_},
+        {QStringLiteral("联  系  人"), edtMan_},
+        {issue ? QStringLiteral("经  手  人") : QStringLiteral("经手人"), edtEmp_},
+        {QStringLiteral("结算方式"), edtMoneyType_},
+        {issue ? QStringLiteral("出库类型") : QStringLiteral("入库类型"), edtShType_},
+        {QStringLiteral("订单号码"), edtDBillCode_},
+        {QStringLiteral("发票号码"), edtFPCode_},
+        {QStringLiteral("摘要说明"), edtNote_},
+    };
+    for (int i = 0; i < boxes.size(); ++i) {
+        auto* label = new QLabel(boxes[i].first, this);
+        label->setBuddy(boxes[i].second);
+        head->addWidget(label, i / 4, (i % 4) * 2);
+        head->addWidget(boxes[i].second, i / 4, (i % 4) * 2 + 1);
+    }
+    root->addLayout(head);
+
+    // line grid
+    strGrid_ = new BillGridView(this);
+    strGrid_->setObjectName(QStringLiteral("strGrid"));
+    model_ = new BillGridTableModel(doc_.grid, this);
+    delegate_ = new BillGridDelegate(this);
+    strGrid_->setModel(model_);
+    strGrid_->setItemDelegate(delegate_);
+    strGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    strGrid_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    strGrid_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::SelectedClicked);
+    strGrid_->verticalHeader()->setVisible(false);
+    strGrid_->verticalHeader()->setDefaultSectionSize(30);
+    strGrid_->horizontalHeader()->setMinimumHeight(35);
+    strGrid_->setColumnHidden(BillGrid::ColCost, true);
+    strGrid_->setColumnWidth(BillGrid::ColNo, 48);
+    strGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    strGrid_->setStyleSheet(QStringLiteral(
+        "QTableView { gridline-color: #D7D7D7; selection-background-color: #FFFADB; selection-color: black; }"
+        "QHeaderView::section { background-color: #F3F3F3; padding-left: 6px; border: 1px solid #D7D7D7; }"));
+    strGrid_->installEventFilter(this);
+    root->addWidget(strGrid_, 1);
+
+    btnSelectSp_ = new QToolButton(strGrid_->viewport());
+    btnSelectSp_->setObjectName(QStringLiteral("btnSelectSp"));
+    btnSelectSp_->setText(QStringLiteral("..."));
+    btnSelectSp_->setFocusPolicy(Qt::NoFocus);
+    btnSelectSp_->hide();
+    btnPrice_ = new QToolButton(strGrid_->viewport());
+    btnPrice_->setObjectName(QStringLiteral("btnPrice"));
+    btnPrice_->setText(QStringLiteral("..."));
+    btnPrice_->setFocusPolicy(Qt::NoFocus);
+    btnPrice_->hide();
+
+    gridMenu_ = new QMenu(this);
+    mmPrint_ = gridMenu_->addAction(QStringLiteral("打印单据"));
+    mmPrint_->setObjectName(QStringLiteral("mmPrint"));
+    mmPrint_->setProperty(kRightControlProperty, QStringLiteral("btnPrint"));
+    mmDel_ = gridMenu_->addAction(QStringLiteral("删除选中行"));
+    mmDel_->setObjectName(QStringLiteral("mmDel"));
+    mmCopy_ = gridMenu_->addAction(QStringLiteral("复制表格信息"));
+    mmCopy_->setObjectName(QStringLiteral("mmCopy"));
+    mmClear_ = gridMenu_->addAction(QStringLiteral("清除表格数据"));
+    mmClear_->setObjectName(QStringLiteral("mmClear"));
+
+    // bottom strip: scanner, number pad, totals
+    auto* bottom = new QGridLayout;
+    edtSN_ = new QLineEdit(this);
+    edtSN_->setObjectName(QStringLiteral("edtSN"));
+    edtSN_->installEventFilter(this);
+    btnKeyBorad_ = new QCheckBox(QStringLiteral("启用数字键盘"), this);
+    btnKeyBorad_->setObjectName(QStringLiteral("btnKeyBorad"));
+    edtSumQty_ = readOnlyBox(this, QStringLiteral("edtSumQty"));
+    edtSumMoney_ = readOnlyBox(this, QStringLiteral("edtSumMoney"));
+    edtYhMoney_ = moneyBox(this, QStringLiteral("edtYhMoney"));
+    edtYsMoney_ = readOnlyBox(this, QStringLiteral("edtYsMoney"));
+    edtGetedMoney_ = moneyBox(this, QStringLiteral("edtGetedMoney"));
+    edtJK_ = moneyBox(this, QStringLiteral("edtJK"));
+    edtJK_->setPlaceholderText(QStringLiteral("（如：0.8即整单商品打8折）"));
+    edtJK_->setToolTip(QStringLiteral("（如：0.8即整单商品打8折）"));
+    bottom->addWidget(new QLabel(QStringLiteral("扫描条码"), this), 0, 0);
+    bottom->addWidget(edtSN_, 0, 1);
+    bottom->addWidget(btnKeyBorad_, 0, 2);
+    bottom->addWidget(new QLabel(QStringLiteral("一键打折"), this), 0, 3);
+    bottom->addWidget(edtJK_, 0, 4);
+    bottom->addWidget(new QLabel(QStringLiteral("合计数量"), this), 1, 0);
+    bottom->addWidget(edtSumQty_, 1, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("合计金额"), this), 1, 2);
+    bottom->addWidget(edtSumMoney_, 1, 3);
+    bottom->addWidget(new QLabel(QStringLiteral("优惠金额"), this), 1, 4);
+    bottom->addWidget(edtYhMoney_, 1, 5);
+    bottom->addWidget(new QLabel(issue ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), this), 1, 6);
+    bottom->addWidget(edtYsMoney_, 1, 7);
+    bottom->addWidget(new QLabel(issue ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), this), 1, 8);
+    bottom->addWidget(edtGetedMoney_, 1, 9);
+    root->addLayout(bottom);
+
+    pnlKeyBorad_ = new BillNumberPad(this);
+    pnlKeyBorad_->setTarget(strGrid_);
+    pnlKeyBorad_->hide();
+    fillWarehouses();
+}
+
+void TfrmBaseBillForm::connectActions() {
+    connect(btnSave_, &QPushButton::clicked, this, [this] { SaveBill(); });
+    connect(btnSH_, &QPushButton::clicked, this, [this] { ApproveButton(); });
+    connect(btnAdd_, &QPushButton::clicked, this, [this] { NewButton(); });
+    connect(btnPrint_, &QPushButton::clicked, this, [this] { PrintButton(); });
+    connect(btnClose_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(actColumns_, &QAction::triggered, this, [this] { ShowColumnDialog(); });
+    connect(actSource_, &QAction::triggered, this, [this] { ChooseFromSourceBills(); });
+    connect(mmPrint_, &QAction::triggered, this, [this] { PrintButton(); });
+    connect(mmDel_, &QAction::triggered, this, [this] { DeleteCurrentRow(); });
+    connect(mmCopy_, &QAction::triggered, this, [this] { CopyGridToClipboard(); });
+    connect(mmClear_, &QAction::triggered, this, [this] { ClearGrid(); });
+    connect(strGrid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { gridMenu_->popup(strGrid_->viewport()->mapToGlobal(pos)); });
+
+    connect(edtCustom_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickUnit(); }); });
+    connect(edtEmp_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickEmployee(); }); });
+    connect(edtMoneyType_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickMoneyType(); }); });
+    connect(edtShType_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickShType(); }); });
+    for (QWidget* w : {static_cast<QWidget*>(edtCustom_), static_cast<QWidget*>(edtEmp_),
+                       static_cast<QWidget*>(edtMoneyType_), static_cast<QWidget*>(edtShType_)})
+        w->installEventFilter(this);
+    connect(edtYhMoney_, &QLineEdit::textEdited, this, [this] { act([this] { doc_.yhMoneyChanged(); }); });
+    connect(edtJK_, &QLineEdit::textEdited, this, [this] { act([this] { doc_.jkChanged(); }); });
+
+    connect(cbbStock_, &WarehouseBox::aboutToDropDown, this, [this] { fillWarehouses(); });
+    connect(cbbStock_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { warehouseChosen(i); });
+
+    connect(btnKeyBorad_, &QCheckBox::toggled, this, [this](bool on) {
+        pnlKeyBorad_->setVisible(on);
+        if (on) {
+            pnlKeyBorad_->adjustSize();
+            pnlKeyBorad_->move(width() - pnlKeyBorad_->width() - 20, height() - pnlKeyBorad_->height() - 80);
+            pnlKeyBorad_->raise();
+        }
+        strGrid_->setFocus();
+    });
+    connect(pnlKeyBorad_, &BillNumberPad::closed, this, [this] { btnKeyBorad_->setChecked(false); });
+
+    connect(strGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { cellChanged(current); });
+    connect(strGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) { cellClicked(i); });
+    connect(strGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
+    connect(delegate_, &BillGridDelegate::enterPressed, this, [this] { handleEnter(); }, Qt::QueuedConnection);
+    connect(model_, &BillGridTableModel::cellEdited, this, [this](int row, int col) {
+        if (refreshing_) return;
+        pullHeader();
+        doc_.recalculate(row, col);
+        refreshView();
+    });
+    connect(btnSelectSp_, &QToolButton::clicked, this, [this] { pickGoodsForCurrentRow(); });
+    connect(btnPrice_, &QToolButton::clicked, this, [this] {
+        const int row = currentRow();
+        act([this, row] { doc_.recentPrice(row); });
+    });
+}
+
+void TfrmBaseBillForm::InitGrid() {
+    const QStringList fields{QStringLiteral("SPCODE"), QStringLiteral("SPNAME"), QStringLiteral("SPKG"),
+                             QStringLiteral("SPDW"),   QStringLiteral("SPSN"),   QStringLiteral("SPPINPAI"),
+                             QStringLiteral("SPCOLOR")};
+    const QStringList defaults{QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("规格型号"),
+                               QStringLiteral("单位"),     QStringLiteral("条形码"),   QStringLiteral("品牌"),
+                               QStringLiteral("颜色")};
+    doc_.grid.setCell(0, BillGrid::ColNo, QStringLiteral("序号"));
+    for (int i = 0; i < fields.size(); ++i) {
+        doc_.grid.setCell(0, i + 1,
+                          dm_.GetFieldInfoOnlyOne(defaults[i], QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME='") +
+                                                                   fields[i] + QStringLiteral("'"))
+                              .trimmed());
+    }
+    const QStringList rest{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("折扣"),
+                           QStringLiteral("折后价"), QStringLiteral("金额"), QStringLiteral("备注")};
+    for (int i = 0; i < rest.size(); ++i) doc_.grid.setCell(0, BillGrid::ColQty + i, rest[i]);
+    doc_.grid.setCell(0, BillGrid::ColCost, QStringLiteral("成本价"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// opening
+
+bool TfrmBaseBillForm::AddRecord() {
+    InitGrid();
+    if (!doc_.newBill()) return false;
+    refreshView();
+    return true;
+}
+
+bool TfrmBaseBillForm::CopyRecord(const QString& billCode) {
+    InitGrid();
+    if (!doc_.copyRecord(billCode)) return false;
+    refreshView();
+    return true;
+}
+
+bool TfrmBaseBillForm::EditRecord(const QString& billCode) {
+    InitGrid();
+    if (!doc_.editRecord(billCode)) return false;
+    refreshView();
+    return true;
+}
+
+bool TfrmBaseBillForm::ViewRecord(const QString& billCode) {
+    InitGrid();
+    if (!doc_.viewRecord(billCode)) return false;
+    refreshView();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// document <-> boxes
+
+void TfrmBaseBillForm::pullHeader() {
+    BillHeaderTexts& h = doc_.header;
+    h.myCode = edtMyCode_->text();
+    h.date = dDate_->date();
+    h.addr = edtAddr_->text();
+    h.phone = edtPhone_->text();
+    h.man = edtMan_->text();
+    h.moneyType = edtMoneyType_->text();
+    h.warehouse = cbbStock_->warehouse();
+    h.dBillCode = edtDBillCode_->text();
+    h.fpCode = edtFPCode_->text();
+    h.note = edtNote_->text();
+    h.yhMoney = edtYhMoney_->text();
+    h.getedMoney = edtGetedMoney_->text();
+    h.jk = edtJK_->text();
+}
+
+void TfrmBaseBillForm::refreshView() {
+    refreshing_ = true;
+    const BillHeaderTexts& h = doc_.header;
+    setBox(edtCode_, h.code);
+    setBox(edtMyCode_, h.myCode);
+    if (h.date.isValid()) dDate_->setDate(h.date);
+    setBox(edtCustom_, h.custom);
+    setBox(edtAddr_, h.addr);
+    setBox(edtPhone_, h.phone);
+    setBox(edtMan_, h.man);
+    setBox(edtEmp_, h.emp);
+    setBox(edtMoneyType_, h.moneyType);
+    setBox(edtShType_, h.shType);
+    cbbStock_->setWarehouse(h.warehouse);
+    setBox(edtDBillCode_, h.dBillCode);
+    setBox(edtFPCode_, h.fpCode);
+    setBox(edtNote_, h.note);
+    setBox(edtSumMoney_, h.sumMoney);
+    setBox(edtSumQty_, h.sumQty);
+    setBox(edtYhMoney_, h.yhMoney);
+    setBox(edtYsMoney_, h.ysMoney);
+    setBox(edtGetedMoney_, h.getedMoney);
+    setBox(edtJK_, h.jk);
+
+    const BillEditorControls& c = doc_.controls();
+    const bool view = doc_.mode() == TOpType::otView;
+    setEnabledUnlessWithheld(btnSave_, c.saveEnabled && !view);
+    setEnabledUnlessWithheld(btnSH_, c.approveEnabled && !view);
+    setEnabledUnlessWithheld(btnAdd_, c.newEnabled && !view);
+    imgYes_->setVisible(c.approvedMark);
+    imgNo_->setVisible(!c.approvedMark);
+    const bool editable = c.gridEnabled && !view && c.saveEnabled;
+    model_->setReadOnly(!editable);
+    setEnabledUnlessWithheld(mmDel_, editable);
+    setEnabledUnlessWithheld(mmClear_, editable && doc_.mode() == TOpType::otAdd);
+    actSource_->setEnabled(editable);
+    edtSN_->setEnabled(editable);
+    edtJK_->setEnabled(editable);
+    for (QLineEdit* e : {edtMyCode_, edtAddr_, edtPhone_, edtMan_, edtDBillCode_, edtFPCode_, edtNote_,
+                         edtYhMoney_, edtGetedMoney_, static_cast<QLineEdit*>(edtMoneyType_)})
+        e->setReadOnly(!editable);
+    for (QWidget* w : {static_cast<QWidget*>(edtCustom_), static_cast<QWidget*>(edtEmp_),
+                       static_cast<QWidget*>(edtShType_), static_cast<QWidget*>(cbbStock_),
+                       static_cast<QWidget*>(dDate_)})
+        w->setEnabled(editable);
+    edtMoneyType_->setEnabled(editable);
+
+    const QModelIndex cur = strGrid_->currentIndex();
+    model_->refresh();
+    if (cur.isValid()) strGrid_->setCurrentIndex(model_->index(qMin(cur.row(), model_->rowCount() - 1), cur.column()));
+    setWindowTitle(doc_.windowCaption());
+    lbTitle_->setText(billTitle());
+    refreshing_ = false;
+}
+
+void TfrmBaseBillForm::act(const std::function<void()>& work) {
+    pullHeader();
+    work();
+    refreshView();
+}
+
+void TfrmBaseBillForm::setEnabledUnlessWithheld(QWidget* w, bool on) { w->setEnabled(on && !IsRightWithheld(w)); }
+
+void TfrmBaseBillForm::setEnabledUnlessWithheld(QAction* a, bool on) { a->setEnabled(on && !IsRightWithheld(a)); }
+
+// ---------------------------------------------------------------------------------------------
+// warehouses
+
+void TfrmBaseBillForm::fillWarehouses() {
+    const QString keep = cbbStock_->warehouse();
+    const QSignalBlocker block(cbbStock_);
+    cbbStock_->clear();
+    cbbStock_->addItem(kNewWarehouse);
+    try {
+        const DataSet r = dm_.query(QStringLiteral("SELECT CKName FROM ZlCKInfo where CKState=true"));
+        for (int i = 0; i < r.rowCount(); ++i) cbbStock_->addItem(r.value(i, 0).toString().trimmed());
+    } catch (const std::exception&) {
+        // The box stays with what it could read; the next drop-down tries again.
+    }
+    cbbStock_->setWarehouse(keep);
+}
+
+void TfrmBaseBillForm::warehouseChosen(int index) {
+    if (index != 0) return;
+    {
+        const QSignalBlocker block(cbbStock_);
+        cbbStock_->clear();
+    }
+    if (auto* pickers = dynamic_cast<DialogBillEditorChoosers*>(ownChoosers_.get())) pickers->addWarehouse();
+    fillWarehouses();
+    cbbStock_->setWarehouse(doc_.header.warehouse);
+}
+
+// ---------------------------------------------------------------------------------------------
+// toolbar
+
+void TfrmBaseBillForm::SaveBill() {
+    // The cell being typed into counts.
+    if (strGrid_->isEditing()) {
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && strGrid_->viewport()->isAncestorOf(editor)) {
+            emit delegate_->commitData(editor);
+            emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    pullHeader();
+    const bool saved = doc_.save();
+    savedAny_ = savedAny_ || saved;
+    refreshView();
+}
+
+void TfrmBaseBillForm::ApproveButton() { act([this] { doc_.approveButton(); }); }
+
+void TfrmBaseBillForm::NewButton() {
+    act([this] { doc_.newButton(); });
+    setCurrentCell(1, BillGrid::ColCode);
+}
+
+void TfrmBaseBillForm::PrintButton() { act([this] { doc_.printBill(); }); }
+
+void TfrmBaseBillForm::DeleteCurrentRow() {
+    const int row = currentRow();
+    act([this, row] { doc_.deleteRow(row); });
+}
+
+void TfrmBaseBillForm::ClearGrid() { act([this] { doc_.clearGrid(); }); }
+
+void TfrmBaseBillForm::CopyGridToClipboard() { QApplication::clipboard()->setText(doc_.grid.copyText()); }
+
+void TfrmBaseBillForm::ChooseFromSourceBills() { act([this] { doc_.chooseFromSourceBills(); }); }
+
+void TfrmBaseBillForm::ShowColumnDialog() {
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("表格列设置"));
+    auto* layout = new QVBoxLayout(&dialog);
+    QList<QCheckBox*> boxes;
+    for (int c = BillGrid::ColCode; c <= BillGrid::ColNote; ++c) {
+        auto* box = new QCheckBox(doc_.grid.cell(0, c), &dialog);
+        box->setChecked(!strGrid_->isColumnHidden(c));
+        layout->addWidget(box);
+        boxes.append(box);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted) return;
+    for (int i = 0; i < boxes.size(); ++i) strGrid_->setColumnHidden(BillGrid::ColCode + i, !boxes[i]->isChecked());
+}
+
+// ---------------------------------------------------------------------------------------------
+// grid
+
+int TfrmBaseBillForm::currentRow() const {
+    const QModelIndex i = strGrid_->currentIndex();
+    return i.isValid() ? BillGridTableModel::gridRow(i.row()) : -1;
+}
+
+int TfrmBaseBillForm::currentCol() const {
+    const QModelIndex i = strGrid_->currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+void TfrmBaseBillForm::setCurrentCell(int row, int col) {
+    strGrid_->setCurrentIndex(model_->index(BillGridTableModel::modelRow(row), col));
+    strGrid_->setFocus();
+}
+
+void TfrmBaseBillForm::handleEnter() {
+    const int row = currentRow();
+    const int col = currentCol();
+    if (row < 1 || doc_.mode() == TOpType::otView || !doc_.controls().saveEnabled) return;
+    if (col == BillGrid::ColCode) {
+        if (doc_.grid.trimmed(row, col).isEmpty()) return;
+        pullHeader();
+        const int filled = doc_.lookUpTypedCode(row);
+        refreshView();
+        if (filled >= 1) setCurrentCell(filled, BillGrid::ColQty);
+        return;
+    }
+    const BillGrid::EnterMove move = doc_.grid.enterFrom(row, col);
+    if (move.kind == BillGrid::EnterMove::Move) {
+        setCurrentCell(move.row, move.col);
+    } else if (move.kind == BillGrid::EnterMove::Save) {
+        SaveBill();
+    }
+}
+
+void TfrmBaseBillForm::placeCellButton(QToolButton* button, int row, int col) {
+    const QRect r = strGrid_->visualRect(model_->index(BillGridTableModel::modelRow(row), col));
+    const int side = qMax(16, r.height() - 6);
+    button->setGeometry(r.right() - side, r.bottom() - side, side, side);
+    button->show();
+    button->raise();
+}
+
+void TfrmBaseBillForm::cellChanged(const QModelIndex& current) {
+    btnSelectSp_->hide();
+    btnPrice_->hide();
+    if (!current.isValid() || doc_.mode() == TOpType::otView || !doc_.controls().saveEnabled) return;
+    const int row = BillGridTableModel::gridRow(current.row());
+    if (current.column() == BillGrid::ColCode || current.column() == BillGrid::ColName) {
+        placeCellButton(btnSelectSp_, row, current.column());
+    } else if (current.column() == BillGrid::ColPrice) {
+        placeCellButton(btnPrice_, row, current.column());
+    }
+}
+
+void TfrmBaseBillForm::cellClicked(const QModelIndex& index) {
+    if (!index.isValid() || doc_.mode() == TOpType::otView) return;
+    act([this, index] { doc_.recalculate(BillGridTableModel::gridRow(index.row()), index.column()); });
+}
+
+void TfrmBaseBillForm::cellDoubleClicked(const QModelIndex& index) {
+    if (!index.isValid() || doc_.mode() == TOpType::otView || !doc_.controls().saveEnabled) return;
+    if (index.column() == BillGrid::ColCode || index.column() == BillGrid::ColName) pickGoodsForCurrentRow();
+}
+
+void TfrmBaseBillForm::pickGoodsForCurrentRow() {
+    const int row = qMax(1, currentRow());
+    pullHeader();
+    const int filled = doc_.pickGoods(row);
+    refreshView();
+    if (filled >= 1) setCurrentCell(filled, BillGrid::ColQty);
+}
+
+bool TfrmBaseBillForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+        if (watched == strGrid_ && enter && !strGrid_->isEditing()) {
+            handleEnter();
+            return true;
+        }
+        if (watched == edtSN_ && enter) {
+            const QString code = edtSN_->text();
+            act([this, code] { doc_.scan(code); });
+            return true;
+        }
+        // Enter in a picked box opens its picker, so the header can be filled by keyboard alone.
+        if (enter && doc_.mode() != TOpType::otView && doc_.controls().saveEnabled) {
+            if (watched == edtCustom_) {
+                act([this] { doc_.pickUnit(); });
+                return true;
+            }
+            if (watched == edtEmp_) {
+                act([this] { doc_.pickEmployee(); });
+                return true;
+            }
+            if (watched == edtMoneyType_) {
+                act([this] { doc_.pickMoneyType(); });
+                return true;
+            }
+            if (watched == edtShType_) {
+                act([this] { doc_.pickShType(); });
+                return true;
+            }
+        }
+    }
+    return TfrmBase::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// show and close
+
+void TfrmBaseBillForm::showEvent(QShowEvent* event) {
+    TfrmBase::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    applyGeometry();
+    actSource_->setText(sourceCommandText());
+    ModuleIfTrue(dm_, rightsModule(), this);
+    doc_.setApproveRight(!IsRightWithheld(btnSH_));
+    refreshView();
+    if (doc_.mode() != TOpType::otView) setCurrentCell(1, BillGrid::ColCode);
+}
+
+void TfrmBaseBillForm::applyGeometry() {
+    const BillFormGeometry g = BillFormGeometry::read(
+        BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()));
+    resize(g.width, g.height);
+    for (int c = 1; c < BillGrid::ColCost; ++c) strGrid_->setColumnWidth(c, g.columnWidths[c]);
+}
+
+void TfrmBaseBillForm::saveGeometry() {
+    BillFormGeometry g;
+    g.width = width();
+    g.height = height();
+    for (int c = 1; c <= BillGrid::ColCost; ++c)
+        g.columnWidths[c] = strGrid_->isColumnHidden(c) ? -1 : strGrid_->columnWidth(c);
+    BillFormGeometry::write(BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()), g);
+}
+
+void TfrmBaseBillForm::done(int result) {
+    if (shownOnce_) saveGeometry();
+    TfrmBase::done(result);
+}
+QTableView* TfrmBaseBillForm::grid() const { return strGrid_; }

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+
+class BillGrid;
+
+// The line grid of a bill editor shown as a table: model rows are the grid's line rows (1..),
+// columns 0..14 with the titles of the grid's row 0. Columns 1 and 8..13 take typed text unless
+// the model is read-only (a viewed or saved bill).
+class BillGridTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit BillGridTableModel(BillGrid& grid, QObject* parent = nullptr);
+
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    bool readOnly() const { return readOnly_; }
+    // The grid changed as a whole (recalculation, fill, delete): everything is shown again.
+    void reload();
+    // The cells changed: a changed row count shows everything again, else the values are redrawn
+    // (the current cell and an open editor stay).
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Grid row of a model row and back.
+    static int gridRow(int modelRow) { return modelRow + 1; }
+    static int modelRow(int gridRow) { return gridRow - 1; }
+
+signals:
+    // The operator typed into a cell (grid row and column).
+    void cellEdited(int row, int col);
+
+private:
+    BillGrid& grid_;
+    bool readOnly_ = false;
+    int shownRows_ = 0;
+};
+
+// The cell editor of the line grid: Enter commits the text and closes the editor, then reports
+// enterPressed so the editor window moves on; only number keys reach the number columns.
+class BillGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+signals:
+    void enterPressed();
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+};
+
+// The table view of the line grid; tells whether a cell editor is open.
+class BillGridView : public QTableView {
+    Q_OBJECT
+public:
+    using QTableView::QTableView;
+    bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+};
