@@ -104,9 +104,13 @@ void TfrmBillList::buildControls() {
     connect(settleAction, &QAction::triggered, this, &TfrmBillList::BatchSettle);
     connect(unsettleAction, &QAction::triggered, this, &TfrmBillList::BatchUnsettle);
 
-    pmMain->addSeparator();
-    pmSettle = addFollower(pmMain, QStringLiteral("pmSettle"), QStringLiteral("批量结算表格中的单据"), btnMore);
-    pmUnsettle = addFollower(pmMain, QStringLiteral("pmUnsettle"), QStringLiteral("批量反结算表格的单据"), btnMore);
+    // In the grid's pop-up menu as well, before "关闭当前窗口"; they follow "更多".
+    QAction* closeItem = pmMain->findChild<QAction*>(QStringLiteral("pmClose"));
+    pmSettle = addFollower(pmMain, QStringLiteral("pmSettle"), QStringLiteral("批量结算表格中的单据"), btnMore,
+                           closeItem);
+    pmUnsettle = addFollower(pmMain, QStringLiteral("pmUnsettle"), QStringLiteral("批量反结算表格的单据"),
+                             btnMore, closeItem);
+    pmMain->insertSeparator(closeItem);
     connect(pmSettle, &QAction::triggered, this, [this] {
         if (ButtonUsable(btnMore)) BatchSettle();
     });
