@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "bench_table.h"
+#include "core/session_state.h"
+
+class Tdm;
+namespace raw {
+class Attachment;
+}
+
+// One benchmark run on a generated account set: every operation through the program's own data
+// layer and services (Tdm, DataSet, paged query, BillStore, StockPosting) and, alternately, the
+// same statements on the bare Firebird API.
+class BenchSession {
+public:
+    BenchSession(const QString& accountSetFile, int runs);
+    ~BenchSession();
+
+    void run();
+    const BenchTable& table() const { return table_; }
+    // Facts about the data, for the report.
+    QString dataSummary() const { return summary_; }
+
+private:
+    void measureOpen();
+    void connect();
+    void describeData();
+    void measurePages();
+    void measureLookups();
+    void measureBillCycle();
+
+    // A paged list: the program through Tdm::PageQuery, the floor with the windowed statement.
+    void pageCase(const QString& name, BenchTable::Target target, const QString& sql, int pageIndex,
+                  const std::function<void(class DataSet&)>& attachComputed = {});
+    // Times f `runs_` times after one untimed warm-up; program and floor alternate.
+    void timeBoth(const QString& name, const std::function<void()>& program, const std::function<void()>& floor);
+    QString planOf(const QString& sql);
+
+    QString file_;
+    int runs_;
+    SessionState session_;
+    std::unique_ptr<Tdm> dm_;
+    std::unique_ptr<raw::Attachment> floor_;
+    BenchTable table_;
+    QString summary_;
+
+    // Chosen from the data.
+    QDate lastBillDay_;
+    QString monthBegin_, monthEnd_;
+    QString warehouse_;
+    QString someBillCode_;
+    QString someGoodsCode_;
+    QString mnemonicPart_, mnemonicWhole_;
+};

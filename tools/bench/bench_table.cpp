@@ -1,0 +1,91 @@
+#include "bench_table.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kFirstPageMs = 100.0;
+constexpr double kLaterPageMs = 300.0;
+constexpr double kWriteMs = 150.0;
+constexpr double kMaxRatio = 1.3;
+
+QString ms(double v) { return v < 0 ? QStringLiteral("–") : QString::number(v, 'f', v < 10 ? 2 : 1); }
+
+}  // namespace
+
+BenchTable::Row& BenchTable::row(const QString& name, Target target) {
+    for (Row& r : rows_) {
+        if (r.name == name) {
+            if (target != Target::None) r.target = target;
+            return r;
+        }
+    }
+    rows_.push_back(Row{name, target, -1, QString(), {}, {}});
+    return rows_.back();
+}
+
+double BenchTable::median(QVector<double> values) {
+    if (values.isEmpty()) return -1;
+    std::sort(values.begin(), values.end());
+    const int n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+QString BenchTable::targetText(Target target) {
+    switch (target) {
+        case Target::FirstPage:
+            return QStringLiteral("< 100 ms, ≤ 1.3×");
+        case Target::LaterPage:
+            return QStringLiteral("< 300 ms, ≤ 1.3×");
+        case Target::Write:
+            return QStringLiteral("< 150 ms");
+        case Target::None:
+            break;
+    }
+    return QString();
+}
+
+QString BenchTable::verdict(const Row& row) {
+    const double p = median(row.program), f = median(row.floor);
+    QStringList misses;
+    switch (row.target) {
+        case Target::FirstPage:
+        case Target::LaterPage: {
+            const double limit = row.target == Target::FirstPage ? kFirstPageMs : kLaterPageMs;
+            if (p >= limit) misses << QStringLiteral("time");
+            if (f > 0 && p / f > kMaxRatio) misses << QStringLiteral("ratio");
+            break;
+        }
+        case Target::Write:
+            if (p >= kWriteMs) misses << QStringLiteral("time");
+            break;
+        case Target::None:
+            return QString();
+    }
+    return misses.isEmpty() ? QStringLiteral("met") : QStringLiteral("MISSED (") + misses.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+QString BenchTable::markdown() const {
+    QString out = QStringLiteral(
+        "| operation | rows | program ms | floor ms | program/floor | target | result |\n"
+        "|---|---:|---:|---:|---:|---|---|\n");
+    for (const Row& r : rows_) {
+        const double p = median(r.program), f = median(r.floor);
+        const QString ratio = p >= 0 && f > 0 ? QString::number(p / f, 'f', 2) : QStringLiteral("–");
+        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+                   .arg(r.name, r.rows >= 0 ? QString::number(r.rows) : QStringLiteral(""), ms(p), ms(f), ratio,
+                        targetText(r.target), verdict(r));
+    }
+    return out;
+}
+
+QString BenchTable::plansMarkdown() const {
+    QString out;
+    for (const Row& r : rows_) {
+        if (r.plan.isEmpty()) continue;
+        QString plan = r.plan;
+        plan.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += QStringLiteral("- %1: `%2`\n").arg(r.name, plan);
+    }
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <utility>
+#include <vector>
+
+// The measured operations of one benchmark run: per operation the times of the program and of
+// the floor (the same SQL on the bare Firebird API), their medians and the targets they meet.
+class BenchTable {
+public:
+    enum class Target { None, FirstPage, LaterPage, Write };
+
+    struct Row {
+        QString name;
+        Target target = Target::None;
+        int rows = -1;     // rows a page returned, -1 when not a page
+        QString plan;      // the access plan of the main statement
+        QVector<double> program;  // milliseconds
+        QVector<double> floor;
+    };
+
+    Row& row(const QString& name, Target target = Target::None);
+    void addProgram(const QString& name, double ms) { row(name).program.append(ms); }
+    void addFloor(const QString& name, double ms) { row(name).floor.append(ms); }
+    const std::vector<Row>& rows() const { return rows_; }
+
+    static double median(QVector<double> values);
+    // Target met? Empty text when the operation has none.
+    static QString verdict(const Row& row);
+    static QString targetText(Target target);
+
+    // A Markdown table with the medians, ratios and verdicts.
+    QString markdown() const;
+    // The plans of the operations as a Markdown list.
+    QString plansMarkdown() const;
+
+private:
+    std::vector<Row> rows_;
+};
