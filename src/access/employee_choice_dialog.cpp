@@ -7,9 +7,9 @@
 #include <QVBoxLayout>
 
 #include "access/enter_key_action.h"
+#include "access/rules/employee_choices.h"
 #include "access/rules/failure_text.h"
 #include "core/prompter.h"
-#include "data/data_module.h"
 
 EmployeeChoiceDialog::EmployeeChoiceDialog(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setWindowTitle(QStringLiteral("员工选择"));
@@ -42,13 +42,13 @@ EmployeeChoiceDialog::EmployeeChoiceDialog(Tdm& dm, QWidget* parent) : TfrmBase(
 
 bool EmployeeChoiceDialog::load() {
     try {
-        const DataSet rows = dm_.query(
-            QStringLiteral("SELECT EMPCODE, EMPNAME FROM ZLEMPLOYEE WHERE EMPSTATE=TRUE ORDER BY EMPCODE"));
-        grid->setRowCount(rows.rowCount());
-        for (int r = 0; r < rows.rowCount(); ++r)
-            for (int c = 0; c < 2; ++c)
-                grid->setItem(r, c, new QTableWidgetItem(rows.value(r, c).toString().trimmed()));
-        if (rows.rowCount() > 0) grid->selectRow(0);
+        const QList<EmployeeChoices::Employee> employees = EmployeeChoices(dm_).inService();
+        grid->setRowCount(employees.size());
+        for (int r = 0; r < employees.size(); ++r) {
+            grid->setItem(r, 0, new QTableWidgetItem(employees.at(r).code));
+            grid->setItem(r, 1, new QTableWidgetItem(employees.at(r).name));
+        }
+        if (!employees.isEmpty()) grid->selectRow(0);
     } catch (const std::exception& e) {
         ShowInfo(QStringLiteral("错误信息：") + FailureText(e));
         return false;

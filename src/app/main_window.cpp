@@ -302,7 +302,13 @@ void TfrmMain::runModalEntry(const QString& name, int typeCode) {
 }
 
 void TfrmMain::restart() {
-    close();
+    // The restart goes on whatever the exit dialog answered; with "X" the pages still get their own
+    // close handling before the program ends.
+    if (!close()) {
+        closeAllPages();
+        exiting_ = true;
+        hide();
+    }
     emit restartRequested();
 }
 

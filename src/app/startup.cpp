@@ -1,13 +1,15 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QScreen>
 
+#include "access/login_page.h"
 #include "app/idle_input_filter.h"
+#include "app/main_window.h"
 #include "app/select_db_page.h"
 #include "app/single_instance_guard.h"
 #include "app/startup_environment.h"
-#include "app/startup_placeholder_window.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "core/sysset_ini.h"
@@ -45,7 +47,7 @@ Startup::Outcome Startup::start() {
 
     if (!chooseAccountSet()) return Outcome::NoAccountSet;
     if (!createDataModule()) return Outcome::NoConnection;
-    // Operator login comes here once it exists; the main window follows it.
+    if (!login()) return Outcome::NoLogin;
     showMainWindow();
     return Outcome::Running;
 }
@@ -140,7 +142,27 @@ bool Startup::createDataModule() {
     return true;
 }
 
+bool Startup::login() {
+    // The login page asks, after an empty password, whether to set one now.
+    TfrmLogin page(*tdm_);
+    runModal(page);
+    return page.CanLogin();
+}
+
 void Startup::showMainWindow() {
-    mainWindow_ = std::make_unique<StartupPlaceholderWindow>(session_.CurDBName);
-    mainWindow_->show();
+    mainWindow_ = std::make_unique<TfrmMain>(session_, tdm_.get());
+    QObject::connect(mainWindow_.get(), &TfrmMain::restartRequested, mainWindow_.get(), [this] { restartProgram(); });
+    mainWindow_->showMaximized();
+}
+
+bool Startup::startNewCopy(const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+}
+
+void Startup::restartProgram() {
+    if (tdm_) tdm_->disconnect();
+    if (guard_) guard_->release();
+    if (!startNewCopy(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1)))
+        ShowError(QStringLiteral("重新启动软件失败，请手动启动本软件。"));
+    QCoreApplication::quit();
 }

@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "data/connection_kinds.h"
@@ -12,19 +13,21 @@ class QDialog;
 class QMainWindow;
 class SingleInstanceGuard;
 class Tdm;
+class TfrmMain;
 struct SessionState;
 
 // The start of the program, step by step on the user-interface thread: single-instance guard,
 // fixed locale and look, screen check, AppPath, connection kind, the account-set page, the data
-// module with its connection and options, then the main window. start() runs everything up to
-// the main window; the caller then runs the event loop. Every step that ends the program has
-// shown its message before start() returns.
+// module with its connection and options, the operator login, then the main window with its home
+// page. start() runs everything up to the main window; the caller then runs the event loop. Every
+// step that ends the program has shown its message before start() returns.
 class Startup {
 public:
     enum class Outcome {
         AlreadyRunning,   // another copy holds the guard ("应用程序已经运行。 ")
         NoAccountSet,     // the account-set page closed without a choice, or could not open
         NoConnection,     // the data module could not connect or load the options
+        NoLogin,          // the login page closed without a login ("退 出(&C)")
         Running,          // the main window is shown
     };
 
@@ -46,7 +49,7 @@ public:
 
     // ---- what start() leaves behind ----
     Tdm* dataModule() const { return tdm_.get(); }
-    QMainWindow* mainWindow() const { return mainWindow_.get(); }
+    TfrmMain* mainWindow() const { return mainWindow_.get(); }
     SingleInstanceGuard* guard() const { return guard_.get(); }
 
     static QString alreadyRunningText();  // "应用程序已经运行。 " (with the trailing blank)
@@ -54,8 +57,14 @@ public:
 protected:
     // Seams: the size of the screen the program starts on, and how a modal window is run.
     virtual QSize screenSize() const;
-    // Runs the account-set page and the server settings dialogs of a failed connection.
+    // Runs the account-set page, the server settings dialogs of a failed connection and the login.
     virtual int runModal(QDialog& dialog);
+    // Starts a new copy of the program (restart); false when it could not be started.
+    virtual bool startNewCopy(const QString& program, const QStringList& arguments);
+
+    // Restart ("重启软件", after the exit dialog): lets the account set go, releases the guard so that
+    // the new copy does not find this one running, starts the new copy and ends the event loop.
+    void restartProgram();
 
 private:
     bool acquireGuard();
@@ -63,6 +72,7 @@ private:
     void readConnectionKind();
     bool chooseAccountSet();
     bool createDataModule();
+    bool login();
     void showMainWindow();
 
     SessionState& session_;
@@ -73,5 +83,5 @@ private:
     std::unique_ptr<AccountSetRegistry> registry_;
     std::unique_ptr<Tdm> tdm_;
     std::unique_ptr<IdleInputFilter> idleFilter_;
-    std::unique_ptr<QMainWindow> mainWindow_;
+    std::unique_ptr<TfrmMain> mainWindow_;
 };

@@ -1,23 +1,36 @@
 #include "framework/column_settings_hook.h"
 
-#include "core/prompter.h"
+#include "framework/column_settings_page.h"
+#include "framework/line_grid_column_page.h"
 
 namespace {
 
-ColumnSettingsHandler& handler() {
+ColumnSettingsHandler& gridHandler() {
     static ColumnSettingsHandler h;
+    return h;
+}
+
+LineGridColumnSettingsHandler& lineGridHandler() {
+    static LineGridColumnSettingsHandler h;
     return h;
 }
 
 }  // namespace
 
-void SetColumnSettingsHandler(ColumnSettingsHandler h) { handler() = std::move(h); }
+void SetColumnSettingsHandler(ColumnSettingsHandler h) { gridHandler() = std::move(h); }
+
+void SetLineGridColumnSettingsHandler(LineGridColumnSettingsHandler h) { lineGridHandler() = std::move(h); }
 
 bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName) {
-    if (!handler()) {
-        ShowInfo(QStringLiteral("表格列设置功能在本程序中不可用。"));
-        return false;
-    }
-    handler()(grid, isEdit, pageName);
+    if (!grid) return false;
+    if (gridHandler()) gridHandler()(grid, isEdit, pageName);
+    else TfrmSetCol::ShowMe(grid, isEdit, pageName);
+    return true;
+}
+
+bool ShowLineGridColumnSettings(QTableWidget* strGrid) {
+    if (!strGrid) return false;
+    if (lineGridHandler()) lineGridHandler()(strGrid);
+    else TfrmstrGridColSet::ShowME(strGrid);
     return true;
 }

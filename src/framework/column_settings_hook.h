@@ -4,14 +4,28 @@
 #include <functional>
 
 class DataGrid;
+class QTableWidget;
 
-// "表格列设置" of the list and report pages opens the column-settings page for a grid. That page
-// registers itself here when the program starts, so the bases do not depend on it.
+// "表格列设置" of the list and report pages and of the bill editors. The pages call these; they
+// open the column-settings pages (TfrmSetCol, TfrmstrGridColSet) modally. A test may put a
+// handler of its own in their place.
 using ColumnSettingsHandler = std::function<void(DataGrid* grid, bool isEdit, const QString& pageName)>;
+using LineGridColumnSettingsHandler = std::function<void(QTableWidget* strGrid)>;
 
+// A handler in place of the page; an empty one restores the page.
 void SetColumnSettingsHandler(ColumnSettingsHandler handler);
+void SetLineGridColumnSettingsHandler(LineGridColumnSettingsHandler handler);
 
-// Opens the column settings for the grid: isEdit lets the titles be changed and stored (list
-// pages), pageName is the page's name. Without a registered page it says the function is not
-// available and answers false.
+// Opens the column settings for a data grid: isEdit lets the titles be changed and stored (master
+// data and bill lists), pageName is the page's object name (frmSXCH, frmCKJH give the titles their
+// flag). The titles are stored for the table of the grid's statement (the first table after FROM),
+// or for the table named in the grid's property kFieldTableProperty when the page sets it.
+// False when there is no grid.
 bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName);
+
+// Opens the column settings for the line grid of a bill editor. False when there is no grid.
+bool ShowLineGridColumnSettings(QTableWidget* strGrid);
+
+// Property of a DataGrid: the table under which its column titles are stored and read
+// (upper case, e.g. "ZLSPINFO").
+inline constexpr char kFieldTableProperty[] = "xmFieldTable";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -7,11 +8,17 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <functional>
 
+#include "access/login_page.h"
+#include "access/rules/login_service.h"
 #include "app/add_db_dialog.h"
+#include "app/close_dialog.h"
+#include "app/home_page.h"
+#include "app/main_window.h"
 #include "app/select_db_page.h"
 #include "app/single_instance_guard.h"
 #include "app/startup.h"
@@ -23,14 +30,18 @@
 
 namespace {
 
-// The start-up with a chosen screen size and the account-set page driven by the test instead
-// of by a user.
+// The start-up with a chosen screen size, and the account-set page and the login driven by the
+// test instead of by a user. A restart records the new copy instead of starting it.
 class TestStartup : public Startup {
 public:
     TestStartup(SessionState& session, QSize screen) : Startup(session), screen_(screen) {}
 
     std::function<void(TfrmSelectDB&)> onSelectDB;
+    std::function<void(TfrmLogin&)> onLogin;
     int modalRuns = 0;
+    QStringList newCopies;
+    bool guardHeldAtNewCopy = true;
+    bool connectedAtNewCopy = true;
 
 protected:
     QSize screenSize() const override { return screen_; }
@@ -42,8 +53,20 @@ protected:
             if (page->isVisible()) page->reject();
             return page->result();
         }
+        if (auto* login = qobject_cast<TfrmLogin*>(&dialog); login && onLogin) {
+            login->show();
+            onLogin(*login);
+            if (login->isVisible()) login->reject();
+            return login->result();
+        }
         dialog.reject();
         return QDialog::Rejected;
+    }
+    bool startNewCopy(const QString& program, const QStringList&) override {
+        newCopies << program;
+        guardHeldAtNewCopy = guard()->isHeld();
+        connectedAtNewCopy = dataModule()->isConnected();
+        return true;
     }
 
 private:
@@ -66,10 +89,17 @@ protected:
     static void SetUpTestSuite() { widgetTestApp(); }
     void SetUp() override { ASSERT_TRUE(install.isValid()) << install.error().toStdString(); }
 
+    // A start that logs in as the built-in operator with the empty password of a fresh account set
+    // and declines to set a password.
     std::unique_ptr<TestStartup> makeStartup(QSize screen = QSize(1280, 1024)) {
         auto startup = std::make_unique<TestStartup>(session, screen);
         startup->setGuardDir(guardDir.path());
         startup->setAppFolder(install.appPath());
+        startup->onLogin = [this](TfrmLogin& page) {
+            prompts.answerYesNo(false);
+            page.edtPassWord->clear();
+            page.btnLogin->click();
+        };
         return startup;
     }
 
@@ -138,14 +168,99 @@ TEST_F(StartupTest, WithoutSysSetSectionTheProgramStartsStandalone) {
             EXPECT_EQ(SysSetIni(fresh.sysSetPath()).readString("Servercfg", "ServerIP", "?"), "10.1.1.1");
         }
 
-        QMainWindow* main = startup->mainWindow();
+        TfrmMain* main = startup->mainWindow();
         ASSERT_NE(main, nullptr);
         EXPECT_TRUE(main->isVisible());
-        EXPECT_EQ(main->windowTitle(), "Ximo出入库管理软件");
-        auto* accountSet = main->findChild<QLabel*>("lbAccountSet");
-        ASSERT_NE(accountSet, nullptr);
-        EXPECT_TRUE(accountSet->text().contains("demo"));
+        EXPECT_TRUE(main->windowTitle().startsWith("Ximo出入库管理软件 "));
+        ASSERT_EQ(main->statusPanels.size(), 6);
+        EXPECT_EQ(main->statusPanels.at(0)->text(), "当前帐套：demo");
+        EXPECT_EQ(main->statusPanels.at(1)->text(), "操作员：[admin]管理员");
+        ASSERT_NE(main->homePage(), nullptr);
+        EXPECT_EQ(main->MainPage->tabText(main->MainPage->currentIndex()), "软件首页");
+        main->hide();
     }
+}
+
+TEST_F(StartupTest, LoginComesAfterTheDataModuleAndAnEmptyPasswordIsOfferedToBeSet) {
+    auto startup = makeStartup();
+    startup->onSelectDB = createAndEnter;
+    bool dataModuleReadyAtLogin = false;
+    QStringList offeredNames;
+    startup->onLogin = [&](TfrmLogin& page) {
+        dataModuleReadyAtLogin = startup->dataModule() && startup->dataModule()->isConnected();
+        for (int i = 0; i < page.cbbName->count(); ++i) offeredNames << page.cbbName->itemText(i);
+        EXPECT_EQ(page.cbbName->currentText(), "管理员");
+        prompts.answerYesNo(false);
+        page.btnLogin->click();
+    };
+    prompts.clear();
+    ASSERT_EQ(startup->start(), Startup::Outcome::Running) << prompts.transcript().join("\n").toStdString();
+    EXPECT_TRUE(dataModuleReadyAtLogin);
+    EXPECT_EQ(offeredNames, QStringList({"管理员"}));
+    EXPECT_EQ(session.CurUserCode, "admin");
+    EXPECT_EQ(session.CurUserName, "管理员");
+    // The question about the empty password came once and was declined: the password stays empty.
+    ASSERT_EQ(prompts.callsOf(ScriptedPrompter::Kind::Question).size(), 1);
+    EXPECT_EQ(prompts.callsOf(ScriptedPrompter::Kind::Question).at(0).text, LoginService::setupQuestion());
+    EXPECT_EQ(startup->dataModule()->query("SELECT USERPASSWORD FROM ZLUSERINFO WHERE USERCODE='admin'").value(0, 0)
+                  .toString().trimmed(),
+              "");
+    EXPECT_TRUE(prompts.unexpected().isEmpty());
+    startup->mainWindow()->hide();
+}
+
+TEST_F(StartupTest, LeavingTheLoginPageEndsTheStartWithoutAMainWindow) {
+    struct Case {
+        const char* name;
+        std::function<void(TfrmLogin&)> act;
+    };
+    const Case cases[] = {
+        {"退 出", [](TfrmLogin& page) { page.BitBtn2->click(); }},
+        {"wrong password, then closed",
+         [this](TfrmLogin& page) {
+             page.edtPassWord->setText("wrong");
+             page.btnLogin->click();
+             EXPECT_TRUE(prompts.hasText(LoginService::refusedText()));
+             page.reject();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session = SessionState();
+        QTemporaryDir guards;
+        auto startup = makeStartup();
+        startup->setGuardDir(guards.path());
+        startup->onSelectDB = [](TfrmSelectDB& page) {
+            // "demo" exists after the first case; enter it, or create it first.
+            if (page.DBGrid->rowCount() == 0) {
+                createAndEnter(page);
+                return;
+            }
+            page.selectRow(0);
+            page.btnIn->click();
+        };
+        startup->onLogin = c.act;
+        EXPECT_EQ(startup->start(), Startup::Outcome::NoLogin);
+        EXPECT_EQ(startup->mainWindow(), nullptr);
+        EXPECT_TRUE(session.CurUserCode.isEmpty());
+    }
+}
+
+TEST_F(StartupTest, RestartLetsTheAccountSetAndTheGuardGoBeforeTheNewCopyStarts) {
+    auto startup = makeStartup();
+    startup->onSelectDB = createAndEnter;
+    ASSERT_EQ(startup->start(), Startup::Outcome::Running);
+    TfrmMain* main = startup->mainWindow();
+    ASSERT_TRUE(startup->guard()->isHeld());
+
+    // The exit dialog comes first; the restart goes on whatever it answered.
+    whenModal<TfrmClose>([](TfrmClose* dialog) { dialog->SpeedButton1->click(); });
+    main->menuAction("N9")->trigger();
+
+    EXPECT_EQ(startup->newCopies, QStringList({QCoreApplication::applicationFilePath()}));
+    EXPECT_FALSE(startup->guardHeldAtNewCopy);
+    EXPECT_FALSE(startup->connectedAtNewCopy);
+    EXPECT_FALSE(main->isVisible());
 }
 
 TEST_F(StartupTest, KeyPressesAndMouseMovesRestartTheIdleCount) {
