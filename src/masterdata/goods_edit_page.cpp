@@ -27,19 +27,7 @@ const QString kAuditFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
 QString defaultTypeWord(int typeCode, QWidget* parent) {
     Tdm* dm = Tdm::instance();
-    if (!dm) return QString();
-    QString caption;
-    switch (typeCode) {
-        case 1: caption = QStringLiteral("商品颜色"); break;
-        case 2: caption = QStringLiteral("品牌名称"); break;
-        case 3: caption = QStringLiteral("商品规格"); break;
-        case 6: caption = QStringLiteral("计量单位"); break;
-        default: break;
-    }
-    // The type-list dialog manages the list; a chosen word comes back through a picker set by
-    // setTypeWordPicker.
-    runTypeListDialog(typeCode, caption, *dm, parent);
-    return QString();
+    return dm ? chooseTypeWord(typeCode, *dm, parent) : QString();
 }
 
 TfrmEditSp::TypeWordPicker& typeWordPicker() {

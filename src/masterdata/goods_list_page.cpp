@@ -18,6 +18,7 @@
 #include "framework/class_select_dialog.h"
 #include "framework/class_tree.h"
 #include "framework/data_grid.h"
+#include "framework/grid_pager.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
 #include "masterdata/goods_edit_page.h"
@@ -127,6 +128,8 @@ void TfrmZlSp::buildControls() {
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { DBGrid->markAll(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { DBGrid->clearMarks(); });
     connect(btnState, &QCheckBox::toggled, this, &TfrmZlSp::hideStoppedToggled);
+    // Marks belong to the rows of one load, paging included.
+    connect(pager(), &GridPager::pageLoaded, DBGrid, &DataGrid::clearMarks);
     connect(btnPrintBarCode, &QPushButton::clicked, this, [] { ShowGoodsPlaceholder(QStringLiteral("打印标签条码")); });
 }
 
@@ -207,8 +210,8 @@ void TfrmZlSp::SetBatchMode(bool on) {
     }
     RadioButton1->setVisible(on);
     RadioButton2->setVisible(on);
+    // The check box per row is the multi-row selection of this grid.
     DBGrid->setMarking(on);
-    DBGrid->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     if (on) ShowInfo(QStringLiteral("多项选择后可以点击工具条的【更多】按钮执行批量操作菜单或批量删除"));
 }
 

@@ -235,3 +235,21 @@ TEST_F(GoodsEditorTest, CodeChangeThatFailsHalfwayWritesNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE SPCODE='G1'")), 1);
     EXPECT_EQ(goodsCount(QStringLiteral("G1")), 1);
 }
+
+TEST_F(GoodsEditorTest, TypeListButtonsFillTheirEditWithTheChosenWord) {
+    QList<int> asked;
+    TfrmEditSp::setTypeWordPicker([&asked](int typeCode, QWidget*) {
+        asked << typeCode;
+        return typeCode == 6 ? QString() : QStringLiteral(" 词%1 ").arg(typeCode);
+    });
+    TfrmEditSp e(*dm_, goods());
+    e.PrepareAdd();
+    e.edtDW->setText(QStringLiteral("个"));
+    for (ButtonEdit* edit : {e.edtColor, e.edtPinPai, e.edtKG, e.edtDW}) emit edit->buttonClicked();
+    TfrmEditSp::setTypeWordPicker(nullptr);
+    EXPECT_EQ(asked, (QList<int>{1, 2, 3, 6}));
+    EXPECT_EQ(e.edtColor->text(), QStringLiteral("词1"));
+    EXPECT_EQ(e.edtPinPai->text(), QStringLiteral("词2"));
+    EXPECT_EQ(e.edtKG->text(), QStringLiteral("词3"));
+    EXPECT_EQ(e.edtDW->text(), QStringLiteral("个"));  // nothing chosen keeps the edit
+}

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "core/sysset_ini.h"
+#include "framework/class_select_dialog.h"
 #include "framework/data_grid.h"
 #include "framework/paging_bar.h"
 #include "goods_fixture.h"
@@ -170,6 +171,20 @@ TEST_F(GoodsListTest, BatchOperationsInBatchModeChangeTheMarkedRowsOnly) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO WHERE SPLOW=3 AND SPCODE IN ('S00002','S00004')")), 2);
     // A reload loses the marks.
     EXPECT_TRUE(page_->DBGrid->markedRows().isEmpty());
+}
+
+TEST_F(GoodsListTest, BatchCategoryTakesTheClassChosenInThePicker) {
+    const int drinks = addClass(QStringLiteral("饮料"));
+    insertGoods(3);
+    open();
+    whenModal<TfrmClassSelect>([](TfrmClassSelect* picker) {
+        picker->TreeView1->setCurrentItem(picker->TreeView1->topLevelItem(0)->child(0));
+        picker->btnSelect->click();
+    });
+    prompts_.answerYesNo(true);
+    page_->N18->trigger();
+    EXPECT_EQ(prompts_.transcript(), (QStringList{ask("是否对当前表格中的商品批量设置分类？"), info("已设置成功")}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO WHERE CLASSID=:k"), {{QStringLiteral("k"), drinks}}), 3);
 }
 
 TEST_F(GoodsListTest, EmptyListRefusesEveryOperation) {
