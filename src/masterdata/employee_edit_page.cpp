@@ -77,7 +77,8 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm& dm, QWidget* parent)
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     inputGrid()->addWidget(btnDefault, 6, 1, 1, 3);
 
-    connect(edtName, &QLineEdit::textChanged, this, [this](const QString& t) { edtIMCode->setText(PinyinCode(t)); });
+    connect(edtName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { edtIMCode->setText(PinyinCode(t)); });
     connect(btnAutoCode, &QCheckBox::clicked, this, &TfrmEditEmployee::AutoCodeToggled);
     connect(edtClass, &ButtonEdit::buttonClicked, this, &TfrmEditEmployee::ChooseClass);
 }
@@ -108,7 +109,8 @@ void TfrmEditEmployee::PrepareAdd() {
 }
 
 void TfrmEditEmployee::takeAutoCode() {
-    const QString code = dm_.GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"));
+    const QString code =
+        dm_.GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E"));
     if (code.isEmpty()) {
         edtCode->setEnabled(true);
         edtCode->clear();
@@ -173,11 +175,22 @@ bool TfrmEditEmployee::CheckInput() {
     const auto failed = editor_.CheckInput(record(), FOpt);
     if (!failed) return true;
     switch (*failed) {
-        case EmployeeInput::Code: edtCode->setFocus(); edtCode->selectAll(); break;
-        case EmployeeInput::Name: edtName->setFocus(); break;
-        case EmployeeInput::Sex: cbbSex->setFocus(); break;
-        case EmployeeInput::Class: edtClass->setFocus(); break;
-        case EmployeeInput::State: cbbState->setFocus(); break;
+        case EmployeeInput::Code:
+            edtCode->setFocus();
+            edtCode->selectAll();
+            break;
+        case EmployeeInput::Name:
+            edtName->setFocus();
+            break;
+        case EmployeeInput::Sex:
+            cbbSex->setFocus();
+            break;
+        case EmployeeInput::Class:
+            edtClass->setFocus();
+            break;
+        case EmployeeInput::State:
+            cbbState->setFocus();
+            break;
     }
     return false;
 }

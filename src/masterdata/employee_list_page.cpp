@@ -21,10 +21,10 @@ QVector<GridColumn> listColumns() {
     const auto col = [](const char* field, const char* title) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title)};
     };
-    return {col("EMPCODE", "工号"),      col("EMPNAME", "姓名"),         col("EMPSEX", "性别"),
-            col("EMPPHONE", "联系电话"), col("EMPADDR", "联系地址"),     col("EMPINDATE", "入职日期"),
-            col("EMPNOTE", "备注说明"),  col("EMPSTATE", "在职状态"),    col("OPERMAN", "操作员"),
-            col("IMCODE", "拼音简码"),   col("INPUTDATE", "录入时间"),   col("LASTDATE", "最后修改时间")};
+    return {col("EMPCODE", "工号"),      col("EMPNAME", "姓名"),       col("EMPSEX", "性别"),
+            col("EMPPHONE", "联系电话"), col("EMPADDR", "联系地址"),   col("EMPINDATE", "入职日期"),
+            col("EMPNOTE", "备注说明"),  col("EMPSTATE", "在职状态"),  col("OPERMAN", "操作员"),
+            col("IMCODE", "拼音简码"),   col("INPUTDATE", "录入时间"), col("LASTDATE", "最后修改时间")};
 }
 
 }  // namespace
@@ -38,8 +38,8 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm& dm, QWidget* parent)
     tvClass->setHeaderHidden(true);
     tvClass->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* treeMenu = new QMenu(this);
-    connect(AddNamedAction(treeMenu, QStringLiteral("N2"), QStringLiteral("刷新类别")), &QAction::triggered, this,
-            [this] { loadClasses(); });
+    connect(AddNamedAction(treeMenu, QStringLiteral("N2"), QStringLiteral("刷新类别")), &QAction::triggered,
+            this, [this] { loadClasses(); });
     connect(tvClass, &QWidget::customContextMenuRequested, this,
             [this, treeMenu](const QPoint& pos) { treeMenu->popup(tvClass->viewport()->mapToGlobal(pos)); });
     leftLayout()->addWidget(tvClass, 1);
@@ -47,8 +47,8 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm& dm, QWidget* parent)
         if (item) RefreshRecord(EmployeeListRules::ClassWhere(class_tree::IdList(item)));
     });
 
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")), &QAction::triggered,
-            this, &TfrmZlEmployee::RegenerateImCodes);
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
+            &QAction::triggered, this, &TfrmZlEmployee::RegenerateImCodes);
     setStoppedStateField(QStringLiteral("EMPSTATE"));
     DBGrid->setColumns(listColumns());
 }

@@ -18,9 +18,9 @@ PickerConfig TfrmSelectEmp::Config() {
     const auto col = [](const char* field, const char* title) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title)};
     };
-    c.columns = {col("EMPCODE", "工号"),       col("EMPNAME", "姓名"),   col("EMPSEX", "性别"),
-                 col("EMPPHONE", "电话"),      col("EMPADDR", "地址"),   col("EMPINDATE", "入职日期"),
-                 col("EMPNOTE", "备注"),       col("EMPSTATE", "在职状态"), col("INPUTDATE", "录入时间"),
+    c.columns = {col("EMPCODE", "工号"),          col("EMPNAME", "姓名"),      col("EMPSEX", "性别"),
+                 col("EMPPHONE", "电话"),         col("EMPADDR", "地址"),      col("EMPINDATE", "入职日期"),
+                 col("EMPNOTE", "备注"),          col("EMPSTATE", "在职状态"), col("INPUTDATE", "录入时间"),
                  col("LASTDATE", "最后修改时间"), col("IMCODE", "拼音简码")};
     c.fieldTable = QStringLiteral("ZLEMPLOYEE");
     c.emptyText = QStringLiteral("没有职员信息。");

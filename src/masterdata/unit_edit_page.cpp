@@ -50,14 +50,17 @@ TfrmEditCustom::TfrmEditCustom(Tdm& dm, QWidget* parent)
     edtPhone = addEdit(QStringLiteral("edtPhone"), QStringLiteral("CUSPHONE"), QStringLiteral("电话"), 3, 2);
     edtAddr = addEdit(QStringLiteral("edtAddr"), QStringLiteral("CUSADDR"), QStringLiteral("联系地址"), 4, 0);
     edtFax = addEdit(QStringLiteral("edtFax"), QStringLiteral("CUSFAX"), QStringLiteral("传真"), 4, 2);
-    edtEmail = addEdit(QStringLiteral("edtEmail"), QStringLiteral("CUSEMAIL"), QStringLiteral("电子邮箱"), 5, 0);
+    edtEmail =
+        addEdit(QStringLiteral("edtEmail"), QStringLiteral("CUSEMAIL"), QStringLiteral("电子邮箱"), 5, 0);
     edtUrl = addEdit(QStringLiteral("edtUrl"), QStringLiteral("CUSURL"), QStringLiteral("企业网址"), 5, 2);
     edtBank = addEdit(QStringLiteral("edtBank"), QStringLiteral("CUSBANK"), QStringLiteral("开户行"), 6, 0);
     edtAcc = addEdit(QStringLiteral("edtAcc"), QStringLiteral("CUSACCNO"), QStringLiteral("帐号"), 6, 2);
     edtTax = addEdit(QStringLiteral("edtTax"), QStringLiteral("CUSTAXNO"), QStringLiteral("税号"), 7, 0);
-    edtRemark = addEdit(QStringLiteral("edtRemark"), QStringLiteral("CUSNOTE"), QStringLiteral("备注说明"), 7, 2);
+    edtRemark =
+        addEdit(QStringLiteral("edtRemark"), QStringLiteral("CUSNOTE"), QStringLiteral("备注说明"), 7, 2);
 
-    connect(edtName, &QLineEdit::textChanged, this, [this](const QString& t) { edtIMCode->setText(PinyinCode(t)); });
+    connect(edtName, &QLineEdit::textChanged, this,
+            [this](const QString& t) { edtIMCode->setText(PinyinCode(t)); });
     connect(btnAutoCode, &QCheckBox::clicked, this, &TfrmEditCustom::AutoCodeToggled);
     connect(btnEditCode, &QPushButton::clicked, this, &TfrmEditCustom::EditCodeClick);
     connect(edtClass, &ButtonEdit::buttonClicked, this, &TfrmEditCustom::ChooseClass);
@@ -92,7 +95,8 @@ void TfrmEditCustom::PrepareAdd() {
 }
 
 void TfrmEditCustom::takeAutoCode() {
-    const QString code = dm_.GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K"));
+    const QString code =
+        dm_.GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K"));
     if (code.isEmpty()) {
         edtCode->setEnabled(true);
         edtCode->clear();
@@ -170,11 +174,21 @@ bool TfrmEditCustom::CheckInput() {
     const auto failed = editor_.CheckInput(record(), FOpt);
     if (!failed) return true;
     switch (*failed) {
-        case UnitInput::Code: edtCode->setFocus(); edtCode->selectAll(); break;
-        case UnitInput::Name: edtName->setFocus(); break;
-        case UnitInput::State: cbbState->setFocus(); break;
-        case UnitInput::Class: edtClass->setFocus(); break;
-        case UnitInput::None: break;
+        case UnitInput::Code:
+            edtCode->setFocus();
+            edtCode->selectAll();
+            break;
+        case UnitInput::Name:
+            edtName->setFocus();
+            break;
+        case UnitInput::State:
+            cbbState->setFocus();
+            break;
+        case UnitInput::Class:
+            edtClass->setFocus();
+            break;
+        case UnitInput::None:
+            break;
     }
     return false;
 }
@@ -203,7 +217,8 @@ void TfrmEditCustom::AutoCodeToggled(bool on) {
 
 void TfrmEditCustom::EditCodeClick() {
     QString answer;
-    if (!prompter().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), answer)) return;
+    if (!prompter().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), answer))
+        return;
     if (editor_.ChangeCode(edtCode->text(), answer) != UnitEditor::CodeChange::Changed) return;
     edtCode->setText(answer.trimmed());
     accept();

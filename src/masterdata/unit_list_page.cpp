@@ -21,10 +21,10 @@ QVector<GridColumn> listColumns() {
     const auto col = [](const char* field, const char* title) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title)};
     };
-    return {col("CUSCODE", "编码"),       col("CUSNAME", "名称"),         col("CUSADDR", "联系地址"),
-            col("CUSPHONE", "联系电话"),  col("CUSEMAIL", "电子邮箱"),    col("CUSURL", "公司网址"),
-            col("CUSFAX", "传真号码"),    col("CUSNOTE", "备注说明"),     col("CUSBANK", "开户行名称"),
-            col("CUSACCNO", "开户账号"),  col("CUSTAXNO", "税号"),        col("CUSSTATE", "状态"),
+    return {col("CUSCODE", "编码"),       col("CUSNAME", "名称"),          col("CUSADDR", "联系地址"),
+            col("CUSPHONE", "联系电话"),  col("CUSEMAIL", "电子邮箱"),     col("CUSURL", "公司网址"),
+            col("CUSFAX", "传真号码"),    col("CUSNOTE", "备注说明"),      col("CUSBANK", "开户行名称"),
+            col("CUSACCNO", "开户账号"),  col("CUSTAXNO", "税号"),         col("CUSSTATE", "状态"),
             col("INPUTDATE", "录入时间"), col("LASTDATE", "最后修改时间"), col("OPERMAN", "操作员"),
             col("CUSMAN", "联系人"),      col("IMCODE", "拼音简码")};
 }
@@ -41,8 +41,8 @@ TfrmZlCustom::TfrmZlCustom(Tdm& dm, QWidget* parent)
     tvClass->setToolTip(QStringLiteral("右键可进行类别的操作：新增、修改等"));
     tvClass->setContextMenuPolicy(Qt::CustomContextMenu);
     auto* treeMenu = new QMenu(this);
-    connect(AddNamedAction(treeMenu, QStringLiteral("N2"), QStringLiteral("刷新类别")), &QAction::triggered, this,
-            [this] { loadClasses(); });
+    connect(AddNamedAction(treeMenu, QStringLiteral("N2"), QStringLiteral("刷新类别")), &QAction::triggered,
+            this, [this] { loadClasses(); });
     connect(tvClass, &QWidget::customContextMenuRequested, this,
             [this, treeMenu](const QPoint& pos) { treeMenu->popup(tvClass->viewport()->mapToGlobal(pos)); });
     leftLayout()->addWidget(tvClass, 1);
@@ -50,8 +50,8 @@ TfrmZlCustom::TfrmZlCustom(Tdm& dm, QWidget* parent)
         if (item) RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(item)));
     });
 
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")), &QAction::triggered,
-            this, &TfrmZlCustom::RegenerateImCodes);
+    connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
+            &QAction::triggered, this, &TfrmZlCustom::RegenerateImCodes);
     setStoppedStateField(QStringLiteral("CUSSTATE"));
     DBGrid->setColumns(listColumns());
 }

@@ -80,9 +80,15 @@ TfrmSelectBase::TfrmSelectBase(Tdm& dm, PickerConfig config, QWidget* parent)
 
 DataSet& TfrmSelectBase::pickerQuery() { return dm_.sharedQuery(config_.sharedQuery); }
 
-QString TfrmSelectBase::selectedCode() const { return selectedValue(config_.codeColumn).toString().trimmed(); }
-QString TfrmSelectBase::selectedName() const { return selectedValue(config_.nameColumn).toString().trimmed(); }
-QVariant TfrmSelectBase::selectedValue(const QString& column) const { return chosen_.value(column.toUpper()); }
+QString TfrmSelectBase::selectedCode() const {
+    return selectedValue(config_.codeColumn).toString().trimmed();
+}
+QString TfrmSelectBase::selectedName() const {
+    return selectedValue(config_.nameColumn).toString().trimmed();
+}
+QVariant TfrmSelectBase::selectedValue(const QString& column) const {
+    return chosen_.value(column.toUpper());
+}
 
 void TfrmSelectBase::showHint() {
     edtCustom->setText(picker_rules::KeyHint());
@@ -92,8 +98,7 @@ void TfrmSelectBase::showHint() {
 void TfrmSelectBase::LoadPage() {
     loaded_ = true;
     gdGrid->setFontSize(dm_.session().FontSize);
-    gdGrid->setColumnTitles(
-        dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(config_.fieldTable)));
+    gdGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(config_.fieldTable)));
     // Selecting the root of the freshly loaded tree loads the list.
     if (!LoadClassTree(config_.classTable, tvClass) || !HasRecords(pickerQuery())) RefreshList(QString());
     gdGrid->restoreLayout(dm_, objectName());
@@ -107,8 +112,8 @@ void TfrmSelectBase::RefreshList(const QString& extra) {
     DataSet& set = pickerQuery();
     pager_->resetPage();
     try {
-        set.setSource(
-            picker_rules::PickerSql(config_.select, config_.stateColumn, classCondition() + extra, config_.orderColumn));
+        set.setSource(picker_rules::PickerSql(config_.select, config_.stateColumn, classCondition() + extra,
+                                              config_.orderColumn));
         set.setPage(0, std::max(1, dm_.session().iPageSize));
         dm_.reopen(set);
     } catch (const std::exception& e) {
@@ -136,7 +141,8 @@ void TfrmSelectBase::SelectClick() {
     set.setCurrentRow(row);
     chosen_.clear();
     const QVariantMap values = set.rowMap(row);
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) chosen_.insert(it.key().toUpper(), it.value());
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        chosen_.insert(it.key().toUpper(), it.value());
     FIsSelect = true;
     accept();
 }

@@ -29,9 +29,9 @@ struct PickerConfig {
     QString nameColumn;      // "CUSNAME"
     QStringList keyColumns;  // searched by the key box
     QVector<GridColumn> columns;
-    QString fieldTable;      // SYSFIELDINFO table of the titles, "ZLCUSTOM"
-    QString emptyText;       // choosing with no rows: "没有客户信息。"
-    QString errorPrefix;     // a failed load: "错误提示："
+    QString fieldTable;   // SYSFIELDINFO table of the titles, "ZLCUSTOM"
+    QString emptyText;    // choosing with no rows: "没有客户信息。"
+    QString errorPrefix;  // a failed load: "错误提示："
 };
 
 // The modal picker of one master row: the key box edtCustom, the category tree tvClass, the

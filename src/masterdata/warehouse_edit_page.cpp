@@ -12,7 +12,8 @@
 #include "framework/button_edit.h"
 #include "masterdata/employee_picker_dialog.h"
 
-TfrmEditCkInfo::TfrmEditCkInfo(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoInput(parent), dm_(dm), editor_(dm) {
+TfrmEditCkInfo::TfrmEditCkInfo(Tdm& dm, QWidget* parent)
+    : TfrmBaseBaseInfoInput(parent), dm_(dm), editor_(dm) {
     setObjectName(QStringLiteral("frmEditCkInfo"));
     setWindowTitle(QStringLiteral("仓库资料"));
     lbCode->setText(QStringLiteral("仓库名称"));
@@ -122,9 +123,16 @@ bool TfrmEditCkInfo::CheckInput() {
     const auto failed = editor_.CheckInput(record(), FOpt);
     if (!failed) return true;
     switch (*failed) {
-        case WarehouseInput::Name: edtCode->setFocus(); edtCode->selectAll(); break;
-        case WarehouseInput::Man: edtMan->setFocus(); break;
-        case WarehouseInput::State: cbbState->setFocus(); break;
+        case WarehouseInput::Name:
+            edtCode->setFocus();
+            edtCode->selectAll();
+            break;
+        case WarehouseInput::Man:
+            edtMan->setFocus();
+            break;
+        case WarehouseInput::State:
+            cbbState->setFocus();
+            break;
     }
     return false;
 }
@@ -143,7 +151,8 @@ bool TfrmEditCkInfo::SaveChangedRecord() {
 
 void TfrmEditCkInfo::EditNameClick() {
     QString answer;
-    if (!prompter().inputText(QStringLiteral("名称修改"), QStringLiteral("请输入一个新的名称"), answer)) return;
+    if (!prompter().inputText(QStringLiteral("名称修改"), QStringLiteral("请输入一个新的名称"), answer))
+        return;
     if (editor_.RenameWarehouse(edtCode->text(), answer, btnDefault->isChecked()) !=
         WarehouseEditor::Rename::Renamed)
         return;

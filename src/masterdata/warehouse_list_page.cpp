@@ -14,8 +14,8 @@ QVector<GridColumn> listColumns() {
     const auto col = [](const char* field, const char* title) {
         return GridColumn{QString::fromLatin1(field), QString::fromUtf8(title)};
     };
-    return {col("CKNAME", "仓库名称"),   col("ADDR", "所在位置"),          col("CKMAN", "仓库员"),
-            col("CKPHONE", "联系电话"),  col("CKSTATE", "使用状态"),       col("CKNOTE", "备注说明"),
+    return {col("CKNAME", "仓库名称"),    col("ADDR", "所在位置"),         col("CKMAN", "仓库员"),
+            col("CKPHONE", "联系电话"),   col("CKSTATE", "使用状态"),      col("CKNOTE", "备注说明"),
             col("INPUTDATE", "录入时间"), col("LASTDATE", "最后修改时间"), col("OPERMAN", "操作员")};
 }
 

@@ -2,12 +2,13 @@
 // onto an existing one, the default handler in memory and in SysSet.ini, dates without time, and
 // the delete that leaves bills alone.
 
+#include "masterdata/rules/employee_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "masterdata/rules/employee_editor.h"
-#include "masterdata/rules/employee_rules.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -18,7 +19,8 @@ protected:
         PartnersTest::SetUp();
         dept_ = addClass(QStringLiteral("ZLEMPLOYEECLASS"), QStringLiteral("销售部"));
     }
-    EmployeeRecord valid(const QString& code = QStringLiteral("E00050"), const QString& name = QStringLiteral("王五")) {
+    EmployeeRecord valid(const QString& code = QStringLiteral("E00050"),
+                         const QString& name = QStringLiteral("王五")) {
         EmployeeRecord r;
         r.code = code;
         r.name = name;
@@ -41,15 +43,32 @@ TEST_F(EmployeeRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     };
     const Case cases[] = {
         {"all empty", [](EmployeeRecord& r) { r = EmployeeRecord(); }, "工号不能为空。", EmployeeInput::Code},
-        {"name", [](EmployeeRecord& r) { r.name = QStringLiteral("  "); r.sex.clear(); }, "姓名不能为空。",
-         EmployeeInput::Name},
-        {"sex", [](EmployeeRecord& r) { r.sex.clear(); r.classRef.clear(); }, "请选择性别。", EmployeeInput::Sex},
-        {"department", [](EmployeeRecord& r) { r.classRef.clear(); r.state.clear(); }, "请选择所属分类。",
-         EmployeeInput::Class},
-        {"state", [](EmployeeRecord& r) { r.state.clear(); r.code = QStringLiteral("E00001"); }, "请选择职员状态。",
-         EmployeeInput::State},
-        {"duplicate number", [](EmployeeRecord& r) { r.code = QStringLiteral(" E00001"); }, "系统已存在相同的工号。",
-         EmployeeInput::Code},
+        {"name",
+         [](EmployeeRecord& r) {
+             r.name = QStringLiteral("  ");
+             r.sex.clear();
+         },
+         "姓名不能为空。", EmployeeInput::Name},
+        {"sex",
+         [](EmployeeRecord& r) {
+             r.sex.clear();
+             r.classRef.clear();
+         },
+         "请选择性别。", EmployeeInput::Sex},
+        {"department",
+         [](EmployeeRecord& r) {
+             r.classRef.clear();
+             r.state.clear();
+         },
+         "请选择所属分类。", EmployeeInput::Class},
+        {"state",
+         [](EmployeeRecord& r) {
+             r.state.clear();
+             r.code = QStringLiteral("E00001");
+         },
+         "请选择职员状态。", EmployeeInput::State},
+        {"duplicate number", [](EmployeeRecord& r) { r.code = QStringLiteral(" E00001"); },
+         "系统已存在相同的工号。", EmployeeInput::Code},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -59,7 +78,8 @@ TEST_F(EmployeeRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         const auto failed = EmployeeEditor(*dm_).CheckInput(r, TOpType::otAdd);
         ASSERT_TRUE(failed.has_value());
         EXPECT_EQ(*failed, c.focus);
-        EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
+        EXPECT_EQ(prompts_.transcript(),
+                  QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
     }
 }
 
@@ -73,12 +93,15 @@ TEST_F(EmployeeRulesTest, ANumberChangedOntoAnExistingOneIsReportedInItsOwnWords
     second.code = QStringLiteral("E00001");
     EXPECT_FALSE(editor.CheckInput(second, TOpType::otEdit).has_value());  // the database decides
     EXPECT_FALSE(editor.SaveChanged(QStringLiteral("E00002"), second));
-    EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: 系统已存在相同工号，请重新输入。")});
-    EXPECT_EQ(text(QStringLiteral("SELECT EMPNAME FROM ZLEMPLOYEE WHERE EMPCODE='E00002'")), QStringLiteral("乙"));
+    EXPECT_EQ(prompts_.transcript(),
+              QStringList{QStringLiteral("系统警告: 系统已存在相同工号，请重新输入。")});
+    EXPECT_EQ(text(QStringLiteral("SELECT EMPNAME FROM ZLEMPLOYEE WHERE EMPCODE='E00002'")),
+              QStringLiteral("乙"));
 
     second.code = QStringLiteral(" E00009 ");
     ASSERT_TRUE(editor.SaveChanged(QStringLiteral("E00002"), second));
-    EXPECT_EQ(text(QStringLiteral("SELECT EMPNAME FROM ZLEMPLOYEE WHERE EMPCODE='E00009'")), QStringLiteral("乙"));
+    EXPECT_EQ(text(QStringLiteral("SELECT EMPNAME FROM ZLEMPLOYEE WHERE EMPCODE='E00009'")),
+              QStringLiteral("乙"));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLEMPLOYEE")), 2);
 }
 
@@ -116,7 +139,8 @@ TEST_F(EmployeeRulesTest, NewEmployeesGetAutomaticNumbersAndDatesWithoutTime) {
 
 TEST_F(EmployeeRulesTest, DeletingAHandlerOfBillsLeavesTheBillsTheirName) {
     addEmployee(QStringLiteral("E00001"), QStringLiteral("经手人"));
-    dm_->execute(QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, BILLMAN) VALUES ('CK.1', 'CK', '经手人')"));
+    dm_->execute(
+        QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, BILLMAN) VALUES ('CK.1', 'CK', '经手人')"));
     DataSet list = dm_->query(EmployeeListRules::ListSql(QString()));
     prompts_.answerYesNo(true);
     EXPECT_TRUE(EmployeeListRules(*dm_).DeleteCurrent(list));

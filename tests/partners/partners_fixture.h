@@ -26,29 +26,37 @@ protected:
                  const QString& im = QString()) {
         dm_->execute(QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSSTATE, CLASSID, IMCODE) "
                                     "VALUES (:c, :n, :s, :k, :im)"),
-                     {{QStringLiteral("c"), code}, {QStringLiteral("n"), name}, {QStringLiteral("s"), inUse},
+                     {{QStringLiteral("c"), code},
+                      {QStringLiteral("n"), name},
+                      {QStringLiteral("s"), inUse},
                       {QStringLiteral("k"), classId == 0 ? QVariant() : QVariant(classId)},
                       {QStringLiteral("im"), im}});
     }
     void addEmployee(const QString& code, const QString& name, bool employed = true) {
-        dm_->execute(QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSTATE) VALUES (:c, :n, :s)"),
-                     {{QStringLiteral("c"), code}, {QStringLiteral("n"), name}, {QStringLiteral("s"), employed}});
+        dm_->execute(
+            QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSTATE) VALUES (:c, :n, :s)"),
+            {{QStringLiteral("c"), code}, {QStringLiteral("n"), name}, {QStringLiteral("s"), employed}});
     }
     void addWarehouse(const QString& name) {
-        dm_->execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, CKMAN, CKSTATE) VALUES (:n, '李四', TRUE)"),
-                     {{QStringLiteral("n"), name}});
+        dm_->execute(
+            QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, CKMAN, CKSTATE) VALUES (:n, '李四', TRUE)"),
+            {{QStringLiteral("n"), name}});
     }
     // An unapproved, unprinted bill header naming a unit and a warehouse.
     void addBill(const QString& code, const QString& unit, const QString& warehouse,
                  const QString& unitName = QString()) {
-        dm_->execute(QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, CUSCODE, CUSNAME, CKNAME, ISSH) "
-                                    "VALUES (:b, 'CK', :c, :n, :w, FALSE)"),
-                     {{QStringLiteral("b"), code}, {QStringLiteral("c"), unit}, {QStringLiteral("n"), unitName},
-                      {QStringLiteral("w"), warehouse}});
+        dm_->execute(
+            QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, CUSCODE, CUSNAME, CKNAME, ISSH) "
+                           "VALUES (:b, 'CK', :c, :n, :w, FALSE)"),
+            {{QStringLiteral("b"), code},
+             {QStringLiteral("c"), unit},
+             {QStringLiteral("n"), unitName},
+             {QStringLiteral("w"), warehouse}});
     }
     void addStock(const QString& warehouse, const QString& goods, int qty) {
-        dm_->execute(QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPQTY) VALUES (:w, :s, :q)"),
-                     {{QStringLiteral("w"), warehouse}, {QStringLiteral("s"), goods}, {QStringLiteral("q"), qty}});
+        dm_->execute(
+            QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPQTY) VALUES (:w, :s, :q)"),
+            {{QStringLiteral("w"), warehouse}, {QStringLiteral("s"), goods}, {QStringLiteral("q"), qty}});
     }
     QString text(const QString& sql, const QVariantMap& params = {}) {
         const DataSet d = dm_->query(sql, params);

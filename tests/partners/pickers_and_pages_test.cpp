@@ -45,7 +45,8 @@ TEST_F(PickersAndPagesTest, TheUnitPickerOffersUnitsInUseAndHandsBackTheChosenRo
 
     TfrmSelectCustom picker(*dm_);
     picker.LoadPage();
-    EXPECT_EQ(codes(picker.pickerQuery(), "CUSCODE"), (QStringList{QStringLiteral("K00001"), QStringLiteral("K00003")}));
+    EXPECT_EQ(codes(picker.pickerQuery(), "CUSCODE"),
+              (QStringList{QStringLiteral("K00001"), QStringLiteral("K00003")}));
 
     search(picker, QStringLiteral("hlcs"));  // mnemonics compare case-sensitively
     EXPECT_TRUE(picker.pickerQuery().isEmpty());
@@ -116,9 +117,10 @@ TEST_F(PickersAndPagesTest, TheMainMenuGetsThePagesOfItsEntries) {
 TEST_F(PickersAndPagesTest, TwoThousandUnitsArePagedAndASearchStartsAgainOnPageOne) {
     dm_->inTransaction([](fb::Transaction& tx) {
         for (int i = 1; i <= 2000; ++i)
-            tx.execute(QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSSTATE) VALUES (:c, :n, TRUE)"),
-                       {{QStringLiteral("c"), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0'))},
-                        {QStringLiteral("n"), QStringLiteral("单位%1").arg(i)}});
+            tx.execute(
+                QStringLiteral("INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSSTATE) VALUES (:c, :n, TRUE)"),
+                {{QStringLiteral("c"), QStringLiteral("K%1").arg(i, 5, 10, QLatin1Char('0'))},
+                 {QStringLiteral("n"), QStringLiteral("单位%1").arg(i)}});
     });
     TfrmZlCustom page(*dm_);
     page.LoadPage();
@@ -148,8 +150,9 @@ TEST_F(PickersAndPagesTest, DeletingFromTheListPagesKeepsUsedUnitsAndDropsTheRow
     prompts_.answerYesNo(true);
     page.DelRecord();
     EXPECT_EQ(codes(page.mainData(), "CUSCODE"), QStringList{QStringLiteral("K00001")});
-    EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("该往来单位已经开始使用，不能删除，如不使用请修改为停用状态。"),
-                                             QStringLiteral("是否真的要删除当前选中的信息。")}));
+    EXPECT_EQ(prompts_.texts(),
+              (QStringList{QStringLiteral("该往来单位已经开始使用，不能删除，如不使用请修改为停用状态。"),
+                           QStringLiteral("是否真的要删除当前选中的信息。")}));
 }
 
 TEST_F(PickersAndPagesTest, RenamingTheDefaultWarehouseFromItsInputPage) {

@@ -27,10 +27,18 @@ TEST_F(TypeListTest, EveryListOfTheMenuHasItsCaption) {
     const struct {
         int code;
         const char* caption;
-    } cases[] = {{1, "商品颜色管理"}, {2, "商品品牌管理"}, {3, "规格型号管理"},  {6, "计量单位管理"},
-                 {7, "结算方式管理"}, {10, "入库类型管理"}, {11, "出库类型管理"}, {4, "出库类型管理"},
-                 {0, ""},             {12, ""}};
-    for (const auto& c : cases) EXPECT_EQ(TypeListRules::CaptionOf(c.code), QString::fromUtf8(c.caption)) << c.code;
+    } cases[] = {{1, "商品颜色管理"},
+                 {2, "商品品牌管理"},
+                 {3, "规格型号管理"},
+                 {6, "计量单位管理"},
+                 {7, "结算方式管理"},
+                 {10, "入库类型管理"},
+                 {11, "出库类型管理"},
+                 {4, "出库类型管理"},
+                 {0, ""},
+                 {12, ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TypeListRules::CaptionOf(c.code), QString::fromUtf8(c.caption)) << c.code;
     EXPECT_FALSE(runTypeListDialog(12, QStringLiteral("x"), *dm_, nullptr));
 }
 
@@ -105,7 +113,8 @@ TEST_F(TypeListTest, TheInputPageAddsSeveralWordsAndEditsOne) {
     EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("保存成功，可继续录入下笔记录。"),
                                              QStringLiteral("保存成功，可继续录入下笔记录。")}));
 
-    const QString id = QString::number(count(QStringLiteral("SELECT MAX(ID) FROM ZLTYPE WHERE TYPENAME='吨'")));
+    const QString id =
+        QString::number(count(QStringLiteral("SELECT MAX(ID) FROM ZLTYPE WHERE TYPENAME='吨'")));
     TfrmEditType edit(*dm_);
     edit.PrepareEdit(id, QStringLiteral(" 吨 "));
     EXPECT_EQ(edit.edtName->text(), QStringLiteral("吨"));

@@ -1,13 +1,14 @@
 // Trading units without a window: the input checks in their order, inserts and updates, the
 // usage check of the delete, the code change that moves bills, and the mnemonic regeneration.
 
+#include "masterdata/rules/unit_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/decimal.h"
 #include "masterdata/rules/unit_editor.h"
-#include "masterdata/rules/unit_rules.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -45,15 +46,32 @@ TEST_F(UnitRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         UnitInput focus;
     };
     const Case cases[] = {
-        {"all empty", [](UnitRecord& r) { r = UnitRecord(); }, TOpType::otAdd, "编码不能为空。", UnitInput::Code},
-        {"blank code", [](UnitRecord& r) { r.code = QStringLiteral("  "); r.name.clear(); }, TOpType::otAdd,
-         "编码不能为空。", UnitInput::Code},
-        {"name", [](UnitRecord& r) { r.name = QStringLiteral(" "); r.state.clear(); }, TOpType::otAdd,
-         "名称不能为空。", UnitInput::Name},
-        {"state", [](UnitRecord& r) { r.state.clear(); r.classRef.clear(); }, TOpType::otAdd,
-         "使用状态不能为空。", UnitInput::State},
-        {"category", [](UnitRecord& r) { r.classRef.clear(); r.code = QStringLiteral("K00001"); }, TOpType::otAdd,
-         "所属分类不能为空。", UnitInput::Class},
+        {"all empty", [](UnitRecord& r) { r = UnitRecord(); }, TOpType::otAdd, "编码不能为空。",
+         UnitInput::Code},
+        {"blank code",
+         [](UnitRecord& r) {
+             r.code = QStringLiteral("  ");
+             r.name.clear();
+         },
+         TOpType::otAdd, "编码不能为空。", UnitInput::Code},
+        {"name",
+         [](UnitRecord& r) {
+             r.name = QStringLiteral(" ");
+             r.state.clear();
+         },
+         TOpType::otAdd, "名称不能为空。", UnitInput::Name},
+        {"state",
+         [](UnitRecord& r) {
+             r.state.clear();
+             r.classRef.clear();
+         },
+         TOpType::otAdd, "使用状态不能为空。", UnitInput::State},
+        {"category",
+         [](UnitRecord& r) {
+             r.classRef.clear();
+             r.code = QStringLiteral("K00001");
+         },
+         TOpType::otAdd, "所属分类不能为空。", UnitInput::Class},
         {"duplicate code on add", [](UnitRecord& r) { r.code = QStringLiteral(" K00001 "); }, TOpType::otAdd,
          "系统已存在相同的编码，请重新录入。", UnitInput::Code},
     };
@@ -65,7 +83,8 @@ TEST_F(UnitRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         const auto failed = UnitEditor(*dm_).CheckInput(r, c.mode);
         ASSERT_TRUE(failed.has_value());
         EXPECT_EQ(*failed, c.focus);
-        EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
+        EXPECT_EQ(prompts_.transcript(),
+                  QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
     }
 
     // Editing keeps its own code: no duplicate check.
@@ -125,7 +144,8 @@ TEST_F(UnitRulesTest, EditingChangesTheRowButNotTheCopiesOnBills) {
     r->name = QStringLiteral("新名称");
     r->classRef = valid().classRef;
     ASSERT_TRUE(editor.SaveChanged(QStringLiteral("K00001"), *r));
-    EXPECT_EQ(text(QStringLiteral("SELECT CUSNAME FROM ZLCUSTOM WHERE CUSCODE='K00001'")), QStringLiteral("新名称"));
+    EXPECT_EQ(text(QStringLiteral("SELECT CUSNAME FROM ZLCUSTOM WHERE CUSCODE='K00001'")),
+              QStringLiteral("新名称"));
     EXPECT_EQ(text(QStringLiteral("SELECT CUSNAME FROM BUSBILL")), QStringLiteral("旧名称"));
     EXPECT_EQ(editor.Load(QStringLiteral("K00001"))->classRef, valid().classRef);
 }
@@ -139,7 +159,8 @@ TEST_F(UnitRulesTest, DeleteRefusesAUnitThatAnyBillNames) {
     DataSet used = listOf(QStringLiteral("K00001"));
     EXPECT_FALSE(rules.DeleteCurrent(used));
     EXPECT_EQ(prompts_.transcript(),
-              QStringList{QStringLiteral("系统警告: 该往来单位已经开始使用，不能删除，如不使用请修改为停用状态。")});
+              QStringList{
+                  QStringLiteral("系统警告: 该往来单位已经开始使用，不能删除，如不使用请修改为停用状态。")});
 
     prompts_.clear();
     DataSet unused = listOf(QStringLiteral("K00002"));
@@ -163,16 +184,20 @@ TEST_F(UnitRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
     addBill(QStringLiteral("CK.20250506-00002"), QStringLiteral("K00001"), QStringLiteral("总仓"));
     UnitEditor editor(*dm_);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("   ")), UnitEditor::CodeChange::Nothing);
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("K00002")), UnitEditor::CodeChange::Refused);
+    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("   ")),
+              UnitEditor::CodeChange::Nothing);
+    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("K00002")),
+              UnitEditor::CodeChange::Refused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K00001'")), 2);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral(" K10001 ")), UnitEditor::CodeChange::Changed);
+    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral(" K10001 ")),
+              UnitEditor::CodeChange::Changed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K10001'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM WHERE CUSCODE='K10001'")), 1);
-    EXPECT_EQ(prompts_.transcript(),
-              (QStringList{QStringLiteral("系统警告: 系统已存在该编码，请输入另一个。"),
-                           QStringLiteral("友情提示: 编码修改成功，刷新往来单位资料窗口将会看到已修改的编码。")}));
+    EXPECT_EQ(
+        prompts_.transcript(),
+        (QStringList{QStringLiteral("系统警告: 系统已存在该编码，请输入另一个。"),
+                     QStringLiteral("友情提示: 编码修改成功，刷新往来单位资料窗口将会看到已修改的编码。")}));
 }
 
 TEST_F(UnitRulesTest, RegeneratedMnemonicsFollowTheNames) {
@@ -181,8 +206,10 @@ TEST_F(UnitRulesTest, RegeneratedMnemonicsFollowTheNames) {
     const DataSet list = dm_->query(UnitListRules::ListSql(QString()));
     UnitListRules(*dm_).RegenerateImCodes(list);
     EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral("生成拼音简码成功。刷新后可看到效果")});
-    EXPECT_EQ(text(QStringLiteral("SELECT IMCODE FROM ZLCUSTOM WHERE CUSCODE='K00001'")), QStringLiteral("HSPG"));
-    EXPECT_EQ(text(QStringLiteral("SELECT IMCODE FROM ZLCUSTOM WHERE CUSCODE='K00002'")), QStringLiteral("SPMC"));
+    EXPECT_EQ(text(QStringLiteral("SELECT IMCODE FROM ZLCUSTOM WHERE CUSCODE='K00001'")),
+              QStringLiteral("HSPG"));
+    EXPECT_EQ(text(QStringLiteral("SELECT IMCODE FROM ZLCUSTOM WHERE CUSCODE='K00002'")),
+              QStringLiteral("SPMC"));
 
     prompts_.clear();
     UnitListRules(*dm_).RegenerateImCodes(DataSet());

@@ -2,12 +2,13 @@
 // even of quantity 0), the rename across bills and stock in one transaction, and the default
 // warehouse kept in memory and in SysSet.ini.
 
+#include "masterdata/rules/warehouse_rules.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "masterdata/rules/warehouse_editor.h"
-#include "masterdata/rules/warehouse_rules.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -25,7 +26,8 @@ protected:
         return dm_->query(WarehouseListRules::ListSql(QStringLiteral(" WHERE CKNAME='%1'").arg(name)));
     }
     int named(const QString& table, const QString& name) {
-        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CKNAME=:n").arg(table), {{QStringLiteral("n"), name}});
+        return count(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE CKNAME=:n").arg(table),
+                     {{QStringLiteral("n"), name}});
     }
 };
 
@@ -38,11 +40,20 @@ TEST_F(WarehouseRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         WarehouseInput focus;
     };
     const Case cases[] = {
-        {"name", [](WarehouseRecord& r) { r = WarehouseRecord(); }, "仓库名称不能为空。", WarehouseInput::Name},
-        {"keeper", [](WarehouseRecord& r) { r.man = QStringLiteral(" "); r.state.clear(); }, "仓管员不能为空。",
-         WarehouseInput::Man},
-        {"state", [](WarehouseRecord& r) { r.state.clear(); r.name = QStringLiteral("总仓"); }, "请选择使用状态。",
-         WarehouseInput::State},
+        {"name", [](WarehouseRecord& r) { r = WarehouseRecord(); }, "仓库名称不能为空。",
+         WarehouseInput::Name},
+        {"keeper",
+         [](WarehouseRecord& r) {
+             r.man = QStringLiteral(" ");
+             r.state.clear();
+         },
+         "仓管员不能为空。", WarehouseInput::Man},
+        {"state",
+         [](WarehouseRecord& r) {
+             r.state.clear();
+             r.name = QStringLiteral("总仓");
+         },
+         "请选择使用状态。", WarehouseInput::State},
         {"duplicate", [](WarehouseRecord& r) { r.name = QStringLiteral(" 总仓 "); },
          "已存在该仓库名称，请重新输入一个。", WarehouseInput::Name},
     };
@@ -54,7 +65,8 @@ TEST_F(WarehouseRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
         const auto failed = WarehouseEditor(*dm_).CheckInput(r, TOpType::otAdd);
         ASSERT_TRUE(failed.has_value());
         EXPECT_EQ(*failed, c.focus);
-        EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
+        EXPECT_EQ(prompts_.transcript(),
+                  QStringList{QStringLiteral("系统警告: ") + QString::fromUtf8(c.warning)});
     }
     prompts_.clear();
     WarehouseRecord stopped = valid();
@@ -107,20 +119,23 @@ TEST_F(WarehouseRulesTest, RenameMovesBillsAndStockTogether) {
     addStock(QStringLiteral("旧仓"), QStringLiteral("S00002"), 0);
     WarehouseEditor editor(*dm_);
 
-    EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral(" "), false), WarehouseEditor::Rename::Nothing);
+    EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral(" "), false),
+              WarehouseEditor::Rename::Nothing);
     EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral("别的仓"), false),
               WarehouseEditor::Rename::Refused);
     EXPECT_EQ(named(QStringLiteral("STOCKINFO"), QStringLiteral("旧仓")), 2);
 
     EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral(" 新仓 "), false),
               WarehouseEditor::Rename::Renamed);
-    EXPECT_EQ(prompts_.transcript(), (QStringList{QStringLiteral("系统警告: 系统已存在该名称，请输入另一个。"),
-                                                  QStringLiteral("友情提示: 名称修改成功")}));
+    EXPECT_EQ(prompts_.transcript(),
+              (QStringList{QStringLiteral("系统警告: 系统已存在该名称，请输入另一个。"),
+                           QStringLiteral("友情提示: 名称修改成功")}));
     EXPECT_EQ(named(QStringLiteral("ZLCKINFO"), QStringLiteral("新仓")), 1);
     EXPECT_EQ(named(QStringLiteral("BUSBILL"), QStringLiteral("新仓")), 1);
     EXPECT_EQ(named(QStringLiteral("STOCKINFO"), QStringLiteral("新仓")), 2);
     EXPECT_EQ(named(QStringLiteral("BUSBILL"), QStringLiteral("别的仓")), 1);
-    EXPECT_EQ(named(QStringLiteral("ZLCKINFO"), QStringLiteral("旧仓")) + named(QStringLiteral("BUSBILL"), QStringLiteral("旧仓")) +
+    EXPECT_EQ(named(QStringLiteral("ZLCKINFO"), QStringLiteral("旧仓")) +
+                  named(QStringLiteral("BUSBILL"), QStringLiteral("旧仓")) +
                   named(QStringLiteral("STOCKINFO"), QStringLiteral("旧仓")),
               0);
 }
@@ -184,7 +199,8 @@ TEST_F(WarehouseRulesTest, SavesWriteTheRowAndTheDefaultWhenAsked) {
     changed.addr = QStringLiteral("东区");
     changed.makeDefault = true;
     ASSERT_TRUE(editor.SaveChanged(QStringLiteral("三号仓"), changed));
-    EXPECT_EQ(text(QStringLiteral("SELECT ADDR FROM ZLCKINFO WHERE CKNAME='三号仓'")), QStringLiteral("东区"));
+    EXPECT_EQ(text(QStringLiteral("SELECT ADDR FROM ZLCKINFO WHERE CKNAME='三号仓'")),
+              QStringLiteral("东区"));
     EXPECT_EQ(fileOptions().DefaultCK, QStringLiteral("三号仓"));
 }
 

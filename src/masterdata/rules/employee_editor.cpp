@@ -18,14 +18,19 @@ QVariant classIdOf(const QString& classRef) {
 
 QVariantMap fieldsOf(const EmployeeRecord& r, const SessionState& s, const QString& now) {
     return {
-        {QStringLiteral("code"), r.code.trimmed()},   {QStringLiteral("name"), r.name.trimmed()},
-        {QStringLiteral("sex"), r.sex.trimmed()},     {QStringLiteral("phone"), r.phone.trimmed()},
-        {QStringLiteral("addr"), r.addr.trimmed()},   {QStringLiteral("note"), r.note.trimmed()},
-        {QStringLiteral("im"), r.imCode.trimmed()},   {QStringLiteral("cls"), classIdOf(r.classRef)},
+        {QStringLiteral("code"), r.code.trimmed()},
+        {QStringLiteral("name"), r.name.trimmed()},
+        {QStringLiteral("sex"), r.sex.trimmed()},
+        {QStringLiteral("phone"), r.phone.trimmed()},
+        {QStringLiteral("addr"), r.addr.trimmed()},
+        {QStringLiteral("note"), r.note.trimmed()},
+        {QStringLiteral("im"), r.imCode.trimmed()},
+        {QStringLiteral("cls"), classIdOf(r.classRef)},
         // The date of joining carries no time.
         {QStringLiteral("indate"), r.inDate.isValid() ? QVariant(r.inDate) : QVariant()},
         {QStringLiteral("state"), r.state.trimmed() == EmployeeEditor::StateEmployed()},
-        {QStringLiteral("now"), now},                 {QStringLiteral("oper"), s.CurUserName.trimmed()},
+        {QStringLiteral("now"), now},
+        {QStringLiteral("oper"), s.CurUserName.trimmed()},
     };
 }
 
@@ -68,11 +73,12 @@ bool EmployeeEditor::SaveNew(EmployeeRecord& r, bool autoCode) {
     QVariantMap p = fieldsOf(r, dm_.session(), AuditTimeText(dm_.now()));
     const auto insert = [&p](fb::Transaction& tx, const QString& code) {
         p.insert(QStringLiteral("code"), code);
-        tx.execute(QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSEX, EMPPHONE, EMPADDR, EMPNOTE, "
-                                  "IMCODE, CLASSID, EMPINDATE, EMPSTATE, OPERMAN, INPUTDATE, LASTDATE) VALUES "
-                                  "(:code, :name, :sex, :phone, :addr, :note, :im, :cls, :indate, :state, :oper, "
-                                  ":now, :now)"),
-                   p);
+        tx.execute(
+            QStringLiteral("INSERT INTO ZLEMPLOYEE (EMPCODE, EMPNAME, EMPSEX, EMPPHONE, EMPADDR, EMPNOTE, "
+                           "IMCODE, CLASSID, EMPINDATE, EMPSTATE, OPERMAN, INPUTDATE, LASTDATE) VALUES "
+                           "(:code, :name, :sex, :phone, :addr, :note, :im, :cls, :indate, :state, :oper, "
+                           ":now, :now)"),
+            p);
     };
     try {
         if (autoCode) {
@@ -96,9 +102,10 @@ bool EmployeeEditor::SaveChanged(const QString& originalCode, const EmployeeReco
     QVariantMap p = fieldsOf(r, dm_.session(), AuditTimeText(dm_.now()));
     p.insert(QStringLiteral("old"), originalCode.trimmed());
     try {
-        dm_.execute(QStringLiteral("UPDATE ZLEMPLOYEE SET EMPCODE=:code, EMPNAME=:name, EMPSEX=:sex, EMPPHONE=:phone, "
-                                   "EMPADDR=:addr, EMPNOTE=:note, IMCODE=:im, CLASSID=:cls, EMPINDATE=:indate, "
-                                   "EMPSTATE=:state, OPERMAN=:oper, LASTDATE=:now WHERE EMPCODE=:old"),
+        dm_.execute(QStringLiteral(
+                        "UPDATE ZLEMPLOYEE SET EMPCODE=:code, EMPNAME=:name, EMPSEX=:sex, EMPPHONE=:phone, "
+                        "EMPADDR=:addr, EMPNOTE=:note, IMCODE=:im, CLASSID=:cls, EMPINDATE=:indate, "
+                        "EMPSTATE=:state, OPERMAN=:oper, LASTDATE=:now WHERE EMPCODE=:old"),
                     p);
     } catch (const std::exception& e) {
         if (isDuplicateKey(e))
@@ -115,7 +122,9 @@ std::optional<EmployeeRecord> EmployeeEditor::Load(const QString& code) {
     const DataSet d = dm_.query(QStringLiteral("SELECT * FROM ZLEMPLOYEE WHERE EMPCODE=:c"),
                                 {{QStringLiteral("c"), code.trimmed()}});
     if (d.isEmpty()) return std::nullopt;
-    const auto t = [&d](const char* column) { return d.value(0, QString::fromLatin1(column)).toString().trimmed(); };
+    const auto t = [&d](const char* column) {
+        return d.value(0, QString::fromLatin1(column)).toString().trimmed();
+    };
     EmployeeRecord r;
     r.code = t("EMPCODE");
     r.name = t("EMPNAME");

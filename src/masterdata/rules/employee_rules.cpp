@@ -13,7 +13,8 @@
 
 QString EmployeeListRules::ListSql(const QString& where) {
     const QString condition = where.trimmed().isEmpty() ? QStringLiteral(" WHERE 1=1") : where;
-    return StripWhere(QStringLiteral("SELECT * FROM ZLEMPLOYEE")) + condition + QStringLiteral(" ORDER BY EMPCODE ASC");
+    return StripWhere(QStringLiteral("SELECT * FROM ZLEMPLOYEE")) + condition +
+           QStringLiteral(" ORDER BY EMPCODE ASC");
 }
 
 QString EmployeeListRules::ClassWhere(const QString& idList) {
@@ -28,8 +29,9 @@ bool EmployeeListRules::DeleteCurrent(const DataSet& list) {
     }
     if (!AskYesNo(QStringLiteral("是否真的要删除该员工资料。"))) return false;
     try {
-        return dm_.execute(QStringLiteral("DELETE FROM ZLEMPLOYEE WHERE EMPCODE=:c"),
-                           {{QStringLiteral("c"), list.value(QStringLiteral("EMPCODE")).toString().trimmed()}}) > 0;
+        return dm_.execute(
+                   QStringLiteral("DELETE FROM ZLEMPLOYEE WHERE EMPCODE=:c"),
+                   {{QStringLiteral("c"), list.value(QStringLiteral("EMPCODE")).toString().trimmed()}}) > 0;
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("删除失败。错误信息：") + ErrorText(e));
         return false;
@@ -43,7 +45,8 @@ void EmployeeListRules::RegenerateImCodes(const DataSet& list) {
     }
     QVector<QVariantMap> rows;
     for (int r = 0; r < list.rowCount(); ++r)
-        rows.append({{QStringLiteral("p1"), PinyinCode(list.value(r, QStringLiteral("EMPNAME")).toString()).trimmed()},
+        rows.append({{QStringLiteral("p1"),
+                      PinyinCode(list.value(r, QStringLiteral("EMPNAME")).toString()).trimmed()},
                      {QStringLiteral("p2"), list.value(r, QStringLiteral("EMPCODE")).toString().trimmed()}});
     try {
         dm_.inTransaction([&](fb::Transaction& tx) {

@@ -7,18 +7,30 @@
 
 QString TypeListRules::CaptionOf(int typeCode) {
     switch (typeCode) {
-        case 1: return QStringLiteral("商品颜色管理");
-        case 2: return QStringLiteral("商品品牌管理");
-        case 3: return QStringLiteral("规格型号管理");
-        case 4: return QStringLiteral("出库类型管理");
-        case 5: return QStringLiteral("入库类型管理");
-        case 6: return QStringLiteral("计量单位管理");
-        case 7: return QStringLiteral("结算方式管理");
-        case 8: return QStringLiteral("送货方式管理");
-        case 9: return QStringLiteral("送货车号管理");
-        case 10: return QStringLiteral("入库类型管理");
-        case 11: return QStringLiteral("出库类型管理");
-        default: return QString();
+        case 1:
+            return QStringLiteral("商品颜色管理");
+        case 2:
+            return QStringLiteral("商品品牌管理");
+        case 3:
+            return QStringLiteral("规格型号管理");
+        case 4:
+            return QStringLiteral("出库类型管理");
+        case 5:
+            return QStringLiteral("入库类型管理");
+        case 6:
+            return QStringLiteral("计量单位管理");
+        case 7:
+            return QStringLiteral("结算方式管理");
+        case 8:
+            return QStringLiteral("送货方式管理");
+        case 9:
+            return QStringLiteral("送货车号管理");
+        case 10:
+            return QStringLiteral("入库类型管理");
+        case 11:
+            return QStringLiteral("出库类型管理");
+        default:
+            return QString();
     }
 }
 

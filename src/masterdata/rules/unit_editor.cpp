@@ -19,15 +19,22 @@ QVariant classIdOf(const QString& classRef) {
 
 QVariantMap fieldsOf(const UnitRecord& r, const SessionState& s, const QString& now) {
     return {
-        {QStringLiteral("name"), r.name.trimmed()},   {QStringLiteral("man"), r.man.trimmed()},
-        {QStringLiteral("phone"), r.phone.trimmed()}, {QStringLiteral("addr"), r.addr.trimmed()},
-        {QStringLiteral("fax"), r.fax.trimmed()},     {QStringLiteral("email"), r.email.trimmed()},
-        {QStringLiteral("url"), r.url.trimmed()},     {QStringLiteral("bank"), r.bank.trimmed()},
-        {QStringLiteral("acc"), r.acc.trimmed()},     {QStringLiteral("tax"), r.tax.trimmed()},
-        {QStringLiteral("note"), r.note.trimmed()},   {QStringLiteral("im"), r.imCode.trimmed()},
+        {QStringLiteral("name"), r.name.trimmed()},
+        {QStringLiteral("man"), r.man.trimmed()},
+        {QStringLiteral("phone"), r.phone.trimmed()},
+        {QStringLiteral("addr"), r.addr.trimmed()},
+        {QStringLiteral("fax"), r.fax.trimmed()},
+        {QStringLiteral("email"), r.email.trimmed()},
+        {QStringLiteral("url"), r.url.trimmed()},
+        {QStringLiteral("bank"), r.bank.trimmed()},
+        {QStringLiteral("acc"), r.acc.trimmed()},
+        {QStringLiteral("tax"), r.tax.trimmed()},
+        {QStringLiteral("note"), r.note.trimmed()},
+        {QStringLiteral("im"), r.imCode.trimmed()},
         {QStringLiteral("cls"), classIdOf(r.classRef)},
         {QStringLiteral("state"), r.state.trimmed() == UnitEditor::StateInUse()},
-        {QStringLiteral("now"), now},                 {QStringLiteral("oper"), s.CurUserName.trimmed()},
+        {QStringLiteral("now"), now},
+        {QStringLiteral("oper"), s.CurUserName.trimmed()},
     };
 }
 
@@ -66,12 +73,14 @@ bool UnitEditor::SaveNew(UnitRecord& r, bool autoCode) {
     p.insert(QStringLiteral("zero"), QVariant::fromValue(Decimal()));
     const auto insert = [&p](fb::Transaction& tx, const QString& code) {
         p.insert(QStringLiteral("code"), code);
-        tx.execute(QStringLiteral(
-                       "INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSMAN, CUSPHONE, CUSADDR, CUSFAX, CUSEMAIL, "
-                       "CUSURL, CUSBANK, CUSACCNO, CUSTAXNO, CUSNOTE, IMCODE, CLASSID, CUSSTATE, INPUTDATE, "
-                       "LASTDATE, YSMONEY, YFMONEY, OPERMAN) VALUES (:code, :name, :man, :phone, :addr, :fax, "
-                       ":email, :url, :bank, :acc, :tax, :note, :im, :cls, :state, :now, :now, :zero, :zero, :oper)"),
-                   p);
+        tx.execute(
+            QStringLiteral(
+                "INSERT INTO ZLCUSTOM (CUSCODE, CUSNAME, CUSMAN, CUSPHONE, CUSADDR, CUSFAX, CUSEMAIL, "
+                "CUSURL, CUSBANK, CUSACCNO, CUSTAXNO, CUSNOTE, IMCODE, CLASSID, CUSSTATE, INPUTDATE, "
+                "LASTDATE, YSMONEY, YFMONEY, OPERMAN) VALUES (:code, :name, :man, :phone, :addr, :fax, "
+                ":email, :url, :bank, :acc, :tax, :note, :im, :cls, :state, :now, :now, :zero, :zero, "
+                ":oper)"),
+            p);
     };
     try {
         if (autoCode) {
@@ -94,11 +103,12 @@ bool UnitEditor::SaveChanged(const QString& originalCode, const UnitRecord& r) {
     QVariantMap p = fieldsOf(r, dm_.session(), AuditTimeText(dm_.now()));
     p.insert(QStringLiteral("code"), originalCode.trimmed());
     try {
-        dm_.execute(QStringLiteral("UPDATE ZLCUSTOM SET CUSNAME=:name, CUSMAN=:man, CUSPHONE=:phone, CUSADDR=:addr, "
-                                   "CUSFAX=:fax, CUSEMAIL=:email, CUSURL=:url, CUSBANK=:bank, CUSACCNO=:acc, "
-                                   "CUSTAXNO=:tax, CUSNOTE=:note, IMCODE=:im, CLASSID=:cls, CUSSTATE=:state, "
-                                   "LASTDATE=:now, OPERMAN=:oper WHERE CUSCODE=:code"),
-                    p);
+        dm_.execute(
+            QStringLiteral("UPDATE ZLCUSTOM SET CUSNAME=:name, CUSMAN=:man, CUSPHONE=:phone, CUSADDR=:addr, "
+                           "CUSFAX=:fax, CUSEMAIL=:email, CUSURL=:url, CUSBANK=:bank, CUSACCNO=:acc, "
+                           "CUSTAXNO=:tax, CUSNOTE=:note, IMCODE=:im, CLASSID=:cls, CUSSTATE=:state, "
+                           "LASTDATE=:now, OPERMAN=:oper WHERE CUSCODE=:code"),
+            p);
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("提示：") + ErrorText(e));
         return false;
@@ -110,7 +120,9 @@ std::optional<UnitRecord> UnitEditor::Load(const QString& code) {
     const DataSet d = dm_.query(QStringLiteral("SELECT * FROM ZLCUSTOM WHERE CUSCODE=:c"),
                                 {{QStringLiteral("c"), code.trimmed()}});
     if (d.isEmpty()) return std::nullopt;
-    const auto t = [&d](const char* column) { return d.value(0, QString::fromLatin1(column)).toString().trimmed(); };
+    const auto t = [&d](const char* column) {
+        return d.value(0, QString::fromLatin1(column)).toString().trimmed();
+    };
     UnitRecord r;
     r.code = t("CUSCODE");
     r.name = t("CUSNAME");
@@ -137,7 +149,8 @@ UnitEditor::CodeChange UnitEditor::ChangeCode(const QString& oldCode, const QStr
     const QString old = oldCode.trimmed();
     if (newCode.isEmpty()) return CodeChange::Nothing;
     try {
-        if (!dm_.query(QStringLiteral("SELECT CusCode FROM ZlCustom WHERE CusCode=:c"), {{QStringLiteral("c"), newCode}})
+        if (!dm_.query(QStringLiteral("SELECT CusCode FROM ZlCustom WHERE CusCode=:c"),
+                       {{QStringLiteral("c"), newCode}})
                  .isEmpty()) {
             ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));
             return CodeChange::Refused;

@@ -13,7 +13,8 @@
 
 QString UnitListRules::ListSql(const QString& where) {
     const QString condition = where.trimmed().isEmpty() ? QStringLiteral(" WHERE 1=1") : where;
-    return StripWhere(QStringLiteral("SELECT * FROM ZLCUSTOM")) + condition + QStringLiteral(" ORDER BY CUSCODE ASC");
+    return StripWhere(QStringLiteral("SELECT * FROM ZLCUSTOM")) + condition +
+           QStringLiteral(" ORDER BY CUSCODE ASC");
 }
 
 QString UnitListRules::ClassWhere(const QString& idList) {
@@ -41,10 +42,9 @@ bool UnitListRules::DeleteCurrent(const DataSet& list) {
         }
         if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的信息。"))) return false;
         // The usage condition goes with the delete, so a bill saved meanwhile still protects the unit.
-        const qint64 n = dm_.execute(
-            QStringLiteral("DELETE FROM ZLCUSTOM WHERE CUSCODE=:c AND NOT EXISTS "
-                           "(SELECT 1 FROM BUSBILL WHERE BUSBILL.CUSCODE=:c)"),
-            {{QStringLiteral("c"), code}});
+        const qint64 n = dm_.execute(QStringLiteral("DELETE FROM ZLCUSTOM WHERE CUSCODE=:c AND NOT EXISTS "
+                                                    "(SELECT 1 FROM BUSBILL WHERE BUSBILL.CUSCODE=:c)"),
+                                     {{QStringLiteral("c"), code}});
         if (n == 0 && IsUsed(code)) {
             ShowWarning(usedText);
             return false;
@@ -63,7 +63,8 @@ void UnitListRules::RegenerateImCodes(const DataSet& list) {
     }
     QVector<QVariantMap> rows;
     for (int r = 0; r < list.rowCount(); ++r)
-        rows.append({{QStringLiteral("p1"), PinyinCode(list.value(r, QStringLiteral("CUSNAME")).toString()).trimmed()},
+        rows.append({{QStringLiteral("p1"),
+                      PinyinCode(list.value(r, QStringLiteral("CUSNAME")).toString()).trimmed()},
                      {QStringLiteral("p2"), list.value(r, QStringLiteral("CUSCODE")).toString().trimmed()}});
     try {
         dm_.inTransaction([&](fb::Transaction& tx) {

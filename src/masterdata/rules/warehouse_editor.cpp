@@ -11,11 +11,14 @@ namespace {
 
 QVariantMap fieldsOf(const WarehouseRecord& r, const SessionState& s, const QString& now) {
     return {
-        {QStringLiteral("name"), r.name.trimmed()},   {QStringLiteral("addr"), r.addr.trimmed()},
-        {QStringLiteral("man"), r.man.trimmed()},     {QStringLiteral("phone"), r.phone.trimmed()},
+        {QStringLiteral("name"), r.name.trimmed()},
+        {QStringLiteral("addr"), r.addr.trimmed()},
+        {QStringLiteral("man"), r.man.trimmed()},
+        {QStringLiteral("phone"), r.phone.trimmed()},
         {QStringLiteral("note"), r.note.trimmed()},
         {QStringLiteral("state"), r.state.trimmed() == WarehouseEditor::StateInUse()},
-        {QStringLiteral("now"), now},                 {QStringLiteral("oper"), s.CurUserName.trimmed()},
+        {QStringLiteral("now"), now},
+        {QStringLiteral("oper"), s.CurUserName.trimmed()},
     };
 }
 
@@ -44,10 +47,11 @@ std::optional<WarehouseInput> WarehouseEditor::CheckInput(const WarehouseRecord&
 
 bool WarehouseEditor::SaveNew(const WarehouseRecord& r) {
     try {
-        dm_.execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, ADDR, CKMAN, CKPHONE, CKNOTE, CKSTATE, OPERMAN, "
-                                   "INPUTDATE, LASTDATE) VALUES (:name, :addr, :man, :phone, :note, :state, :oper, "
-                                   ":now, :now)"),
-                    fieldsOf(r, dm_.session(), AuditTimeText(dm_.now())));
+        dm_.execute(
+            QStringLiteral("INSERT INTO ZLCKINFO (CKNAME, ADDR, CKMAN, CKPHONE, CKNOTE, CKSTATE, OPERMAN, "
+                           "INPUTDATE, LASTDATE) VALUES (:name, :addr, :man, :phone, :note, :state, :oper, "
+                           ":now, :now)"),
+            fieldsOf(r, dm_.session(), AuditTimeText(dm_.now())));
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("提示：") + ErrorText(e));
         return false;
@@ -62,9 +66,10 @@ bool WarehouseEditor::SaveChanged(const QString& originalName, const WarehouseRe
     try {
         // The name is the key that bills and stock rows carry: it changes only through the rename.
         p.remove(QStringLiteral("name"));
-        dm_.execute(QStringLiteral("UPDATE ZLCKINFO SET ADDR=:addr, CKMAN=:man, CKPHONE=:phone, CKNOTE=:note, "
-                                   "CKSTATE=:state, OPERMAN=:oper, LASTDATE=:now WHERE CKNAME=:old"),
-                    p);
+        dm_.execute(
+            QStringLiteral("UPDATE ZLCKINFO SET ADDR=:addr, CKMAN=:man, CKPHONE=:phone, CKNOTE=:note, "
+                           "CKSTATE=:state, OPERMAN=:oper, LASTDATE=:now WHERE CKNAME=:old"),
+            p);
     } catch (const std::exception& e) {
         if (ErrorText(e).toLower().contains(QStringLiteral("violation of primary or unique key")))
             ShowWarning(QStringLiteral("系统已存在相同仓库，请重新输入。"));
@@ -80,7 +85,9 @@ std::optional<WarehouseRecord> WarehouseEditor::Load(const QString& name) {
     const DataSet d = dm_.query(QStringLiteral("SELECT * FROM ZLCKINFO WHERE CKNAME=:n"),
                                 {{QStringLiteral("n"), name.trimmed()}});
     if (d.isEmpty()) return std::nullopt;
-    const auto t = [&d](const char* column) { return d.value(0, QString::fromLatin1(column)).toString().trimmed(); };
+    const auto t = [&d](const char* column) {
+        return d.value(0, QString::fromLatin1(column)).toString().trimmed();
+    };
     WarehouseRecord r;
     r.name = t("CKNAME");
     r.addr = t("ADDR");
@@ -99,7 +106,8 @@ WarehouseEditor::Rename WarehouseEditor::RenameWarehouse(const QString& oldName,
     const QString old = oldName.trimmed();
     if (newName.isEmpty()) return Rename::Nothing;
     try {
-        if (!dm_.query(QStringLiteral("Select CKNAME FROM ZlCkInfo WHERE CKNAME=:n"), {{QStringLiteral("n"), newName}})
+        if (!dm_.query(QStringLiteral("Select CKNAME FROM ZlCkInfo WHERE CKNAME=:n"),
+                       {{QStringLiteral("n"), newName}})
                  .isEmpty()) {
             ShowWarning(QStringLiteral("系统已存在该名称，请输入另一个。"));
             return Rename::Refused;

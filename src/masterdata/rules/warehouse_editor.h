@@ -11,10 +11,10 @@ class Tdm;
 struct WarehouseRecord {
     QString name;
     QString addr;
-    QString man;    // keeper, an employee's name
+    QString man;  // keeper, an employee's name
     QString phone;
     QString note;
-    QString state;  // "启用" or "停用"
+    QString state;             // "启用" or "停用"
     bool makeDefault = false;  // "设为默认仓库"
 };
 

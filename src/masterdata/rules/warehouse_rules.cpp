@@ -9,7 +9,8 @@
 
 QString WarehouseListRules::ListSql(const QString& where) {
     const QString condition = where.trimmed().isEmpty() ? QStringLiteral(" WHERE 1=1") : where;
-    return StripWhere(QStringLiteral("SELECT * FROM ZLCKINFO")) + condition + QStringLiteral(" ORDER BY CKNAME");
+    return StripWhere(QStringLiteral("SELECT * FROM ZLCKINFO")) + condition +
+           QStringLiteral(" ORDER BY CKNAME");
 }
 
 bool WarehouseListRules::IsUsed(const QString& name) {
@@ -32,11 +33,11 @@ bool WarehouseListRules::DeleteCurrent(const DataSet& list) {
             return false;
         }
         if (!AskYesNo(QStringLiteral("是否真的要删除该仓库资料。"))) return false;
-        const qint64 n = dm_.execute(
-            QStringLiteral("DELETE FROM ZLCKINFO WHERE CKNAME=:n AND NOT EXISTS "
-                           "(SELECT 1 FROM BUSBILL WHERE BUSBILL.CKNAME=:n) AND NOT EXISTS "
-                           "(SELECT 1 FROM STOCKINFO WHERE STOCKINFO.CKNAME=:n)"),
-            {{QStringLiteral("n"), name}});
+        const qint64 n =
+            dm_.execute(QStringLiteral("DELETE FROM ZLCKINFO WHERE CKNAME=:n AND NOT EXISTS "
+                                       "(SELECT 1 FROM BUSBILL WHERE BUSBILL.CKNAME=:n) AND NOT EXISTS "
+                                       "(SELECT 1 FROM STOCKINFO WHERE STOCKINFO.CKNAME=:n)"),
+                        {{QStringLiteral("n"), name}});
         if (n == 0) {
             if (IsUsed(name)) ShowWarning(usedText);
             return false;

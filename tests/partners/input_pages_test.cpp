@@ -1,0 +1,108 @@
+// The input pages over their rules: automatic codes and the option behind them, the save cycle
+// preparing the next record, a failed check keeping the inputs, and the picker's "新增".
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "framework/button_edit.h"
+#include "masterdata/employee_edit_page.h"
+#include "masterdata/unit_edit_page.h"
+#include "masterdata/unit_picker_dialog.h"
+#include "partners_fixture.h"
+
+namespace {
+
+class InputPagesTest : public PartnersTest {
+protected:
+    void SetUp() override {
+        PartnersTest::SetUp();
+        classRef_ =
+            QStringLiteral("%1)客户").arg(addClass(QStringLiteral("ZLCUSTOMCLASS"), QStringLiteral("客户")));
+    }
+    QString classRef_;
+};
+
+TEST_F(InputPagesTest, AutomaticUnitCodesFollowEachSaveAndTheOptionIsKept) {
+    TfrmEditCustom page(*dm_);
+    page.PrepareAdd();
+    EXPECT_TRUE(page.btnAutoCode->isChecked());
+    EXPECT_EQ(page.edtCode->text(), QStringLiteral("K00001"));
+    EXPECT_FALSE(page.edtCode->isEnabled());
+
+    page.edtName->setText(QStringLiteral("红色苹果"));
+    EXPECT_EQ(page.edtIMCode->text(), QStringLiteral("HSPG"));
+    page.SaveClick();  // no category: refused, inputs kept
+    EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral("所属分类不能为空。")});
+    EXPECT_EQ(page.edtName->text(), QStringLiteral("红色苹果"));
+
+    page.edtClass->setText(classRef_);
+    page.SaveClick();
+    EXPECT_EQ(prompts_.texts().last(), QStringLiteral("保存成功，可继续录入下笔记录。"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM WHERE CUSCODE='K00001' AND IMCODE='HSPG'")),
+              1);
+    EXPECT_EQ(page.edtCode->text(), QStringLiteral("K00002"));  // the next record is ready
+    EXPECT_TRUE(page.edtName->text().isEmpty());
+    EXPECT_EQ(page.edtClass->text(), classRef_);  // the category box keeps its value
+
+    page.AutoCodeToggled(false);
+    EXPECT_TRUE(page.edtCode->text().isEmpty());
+    EXPECT_TRUE(page.edtCode->isEnabled());
+    EXPECT_FALSE(session_.AutoCusCode);
+    EXPECT_FALSE(fileOptions().AutoCusCode);
+}
+
+TEST_F(InputPagesTest, EditingAUnitShowsItsRowAndSavesItInPlace) {
+    addUnit(QStringLiteral("K00009"), QStringLiteral("旧名"), false, 0, QStringLiteral("JM"));
+    TfrmEditCustom page(*dm_);
+    ASSERT_TRUE(page.PrepareEdit(QStringLiteral("K00009")));
+    EXPECT_FALSE(page.edtCode->isEnabled());
+    EXPECT_FALSE(page.btnAutoCode->isEnabled());
+    EXPECT_EQ(page.cbbState->currentText(), QStringLiteral("停用"));
+    EXPECT_EQ(page.edtIMCode->text(), QStringLiteral("JM"));
+    page.edtName->setText(QStringLiteral("新名"));
+    page.edtClass->setText(classRef_);
+    prompts_.answerYesNo(true);  // still stopped: the question comes again
+    page.SaveClick();
+    EXPECT_EQ(page.result(), QDialog::Accepted);
+    EXPECT_EQ(text(QStringLiteral("SELECT CUSNAME FROM ZLCUSTOM WHERE CUSCODE='K00009'")),
+              QStringLiteral("新名"));
+}
+
+TEST_F(InputPagesTest, AnEmployeeEditedOntoAnExistingNumberKeepsThePageOpen) {
+    const QString dept = QStringLiteral("%1)仓储部")
+                             .arg(addClass(QStringLiteral("ZLEMPLOYEECLASS"), QStringLiteral("仓储部")));
+    addEmployee(QStringLiteral("E00001"), QStringLiteral("甲"));
+    addEmployee(QStringLiteral("E00002"), QStringLiteral("乙"));
+    TfrmEditEmployee page(*dm_);
+    ASSERT_TRUE(page.PrepareEdit(QStringLiteral("E00002")));
+    EXPECT_TRUE(page.edtCode->isEnabled());
+    page.edtClass->setText(dept);
+    page.edtCode->setText(QStringLiteral("E00001"));
+    page.SaveClick();
+    EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral("系统已存在相同工号，请重新输入。")});
+    EXPECT_NE(page.result(), QDialog::Accepted);
+    EXPECT_EQ(page.edtCode->text(), QStringLiteral("E00001"));
+}
+
+TEST_F(InputPagesTest, TheUnitPickerAddsAUnitAndOffersIt) {
+    session_.AutoCusCode = false;
+    TfrmSelectCustom picker(*dm_);
+    picker.LoadPage();
+    EXPECT_TRUE(picker.pickerQuery().isEmpty());
+    const QString cls = classRef_;
+    whenModal<TfrmEditCustom>([cls](TfrmEditCustom* page) {
+        page->edtCode->setText(QStringLiteral("K70000"));
+        page->edtName->setText(QStringLiteral("新客户"));
+        page->edtClass->setText(cls);
+        page->SaveClick();
+        page->reject();
+    });
+    picker.AddClick();
+    ASSERT_EQ(picker.pickerQuery().rowCount(), 1);
+    EXPECT_EQ(picker.pickerQuery().value(0, QStringLiteral("CUSNAME")).toString(), QStringLiteral("新客户"));
+}
+
+}  // namespace
