@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMap>
 #include <QVariant>
+#include <ctime>
 #include <map>
 #include <stdexcept>
 
@@ -103,14 +104,20 @@ struct Positional {
 
 QString text(const Decimal& d) { return d.toString(); }
 
-double elapsedMs(const QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
+double cpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
+// Wall-clock and processor time of f (processor time of all threads, the engine's included).
 template <typename F>
-double timed(F&& f) {
+BenchTable::Time timed(F&& f) {
     QElapsedTimer t;
+    const double cpu0 = cpuMs();
     t.start();
     f();
-    return elapsedMs(t);
+    return BenchTable::Time{static_cast<double>(t.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
 }
 
 Decimal rawDecimal(const raw::Statement& s, int row, int col) {
@@ -167,7 +174,7 @@ void BenchSession::measureOpen() {
     const QString name = QStringLiteral("open account set (connect + load options, company, field names)");
     table_.row(name);
     for (int r = 0; r <= runs_; ++r) {
-        double p = 0, f = 0;
+        BenchTable::Time p, f;
         {
             Tdm dm(session_);
             p = timed([&] {
@@ -397,14 +404,14 @@ void BenchSession::measureBillCycle() {
         BillStore store(*dm_);
         BillHeader h = header;
         QString code;
-        const double tSave = timed([&] { code = store.insertBill(h, lines); });
-        const double tResave = timed([&] {
+        const BenchTable::Time tSave = timed([&] { code = store.insertBill(h, lines); });
+        const BenchTable::Time tResave = timed([&] {
             if (store.updateBill(h, lines) != BillStore::UpdateResult::Updated) throw std::runtime_error("updateBill refused");
         });
         StockPosting posting(*dm_);
         StockPosting::Result a = StockPosting::Result::Failed, u = StockPosting::Result::Failed;
-        const double tApprove = timed([&] { a = posting.post(code, PostingDirection::Approve, StockPosting::Entry::List); });
-        const double tUnapprove = timed([&] { u = posting.post(code, PostingDirection::Unapprove, StockPosting::Entry::List); });
+        const BenchTable::Time tApprove = timed([&] { a = posting.post(code, PostingDirection::Approve, StockPosting::Entry::List); });
+        const BenchTable::Time tUnapprove = timed([&] { u = posting.post(code, PostingDirection::Unapprove, StockPosting::Entry::List); });
         removeBill(code);
         if (a != StockPosting::Result::Posted || u != StockPosting::Result::Posted)
             throw std::runtime_error("the posting did not post: " + code.toStdString());
@@ -485,7 +492,7 @@ void BenchSession::measureBillCycle() {
     auto floorCycle = [&](bool record) {
         const QString code = QStringLiteral("CK.") + header.dDate.toString(QStringLiteral("yyyyMMdd")) +
                              QStringLiteral("-%1").arg(++floorNumber);
-        const double tSave = timed([&] {
+        const BenchTable::Time tSave = timed([&] {
             Firebird::ITransaction* tra = floor_->begin();
             {
                 raw::Statement max(*floor_, tra, codeMax.sql);
@@ -496,7 +503,7 @@ void BenchSession::measureBillCycle() {
             }
             floor_->commit(tra);
         });
-        const double tResave = timed([&] {
+        const BenchTable::Time tResave = timed([&] {
             Firebird::ITransaction* tra = floor_->begin();
             {
                 raw::Statement h(*floor_, tra, updHead.sql);
@@ -507,8 +514,8 @@ void BenchSession::measureBillCycle() {
             }
             floor_->commit(tra);
         });
-        const double tApprove = timed([&] { post(code, true); });
-        const double tUnapprove = timed([&] { post(code, false); });
+        const BenchTable::Time tApprove = timed([&] { post(code, true); });
+        const BenchTable::Time tUnapprove = timed([&] { post(code, false); });
         removeBill(code);
         if (!record) return;
         table_.addFloor(save, tSave);

@@ -20,7 +20,7 @@ BenchTable::Row& BenchTable::row(const QString& name, Target target) {
             return r;
         }
     }
-    rows_.push_back(Row{name, target, -1, QString(), {}, {}});
+    rows_.push_back(Row{name, target, -1, QString(), {}, {}, {}, {}});
     return rows_.back();
 }
 
@@ -67,14 +67,14 @@ QString BenchTable::verdict(const Row& row) {
 
 QString BenchTable::markdown() const {
     QString out = QStringLiteral(
-        "| operation | rows | program ms | floor ms | program/floor | target | result |\n"
-        "|---|---:|---:|---:|---:|---|---|\n");
+        "| operation | rows | program ms | floor ms | program/floor | target | result | program CPU ms | floor CPU ms |\n"
+        "|---|---:|---:|---:|---:|---|---|---:|---:|\n");
     for (const Row& r : rows_) {
         const double p = median(r.program), f = median(r.floor);
         const QString ratio = p >= 0 && f > 0 ? QString::number(p / f, 'f', 2) : QStringLiteral("–");
-        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |\n")
+        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
                    .arg(r.name, r.rows >= 0 ? QString::number(r.rows) : QStringLiteral(""), ms(p), ms(f), ratio,
-                        targetText(r.target), verdict(r));
+                        targetText(r.target), verdict(r), ms(median(r.programCpu)), ms(median(r.floorCpu)));
     }
     return out;
 }

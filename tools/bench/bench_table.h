@@ -17,13 +17,26 @@ public:
         Target target = Target::None;
         int rows = -1;     // rows a page returned, -1 when not a page
         QString plan;      // the access plan of the main statement
-        QVector<double> program;  // milliseconds
+        QVector<double> program;  // milliseconds, wall clock
         QVector<double> floor;
+        QVector<double> programCpu;  // milliseconds of processor time of the whole process
+        QVector<double> floorCpu;
     };
 
     Row& row(const QString& name, Target target = Target::None);
-    void addProgram(const QString& name, double ms) { row(name).program.append(ms); }
-    void addFloor(const QString& name, double ms) { row(name).floor.append(ms); }
+    // A measurement: wall-clock and processor milliseconds.
+    struct Time {
+        double wall = 0;
+        double cpu = 0;
+    };
+    void addProgram(const QString& name, Time t) {
+        row(name).program.append(t.wall);
+        row(name).programCpu.append(t.cpu);
+    }
+    void addFloor(const QString& name, Time t) {
+        row(name).floor.append(t.wall);
+        row(name).floorCpu.append(t.cpu);
+    }
     const std::vector<Row>& rows() const { return rows_; }
 
     static double median(QVector<double> values);
