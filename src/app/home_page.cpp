@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <algorithm>
 
 #include "app/main_window.h"
 #include "app/rules/main_window_rules.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int kGroupTop = 50;
+constexpr int kReportRowHeight = 25;
 constexpr char kEntryProperty[] = "xmMenuEntry";
 
 struct ReportRow {
@@ -206,7 +208,7 @@ void TfrmUI::buildReportList() {
     tvSXCH->setObjectName(QStringLiteral("tvSXCH"));
     for (const ReportRow& row : kReportRows) {
         auto* item = new QListWidgetItem(QString::fromUtf8(row.text), tvSXCH);
-        item->setSizeHint(QSize(0, 25));
+        item->setSizeHint(QSize(0, kReportRowHeight));
     }
     tvSXCH->setFixedWidth(220);
     tvSXCH->hide();
@@ -273,11 +275,14 @@ void TfrmUI::placeGroups() {
     const bool showReports = main_window_rules::reportListVisible(w);
     for (int i = 0; i < groups_.size(); ++i) {
         QWidget* group = groups_.at(i);
-        group->move(UIPage->width() / 2 - group->width() / 2 - 100, kGroupTop);
+        // A window narrower than a group keeps the group's left edge on screen.
+        group->move(std::max(0, UIPage->width() / 2 - group->width() / 2 - 100), kGroupTop);
     }
+    // The report list is as high as its rows, or the room below the tabs when that is less.
     QWidget* stockGroup = groups_.at(2);
+    const int listHeight = tvSXCH->count() * kReportRowHeight + 2 * tvSXCH->frameWidth();
     tvSXCH->setGeometry(stockGroup->x() + stockGroup->width() + 40, kGroupTop, tvSXCH->width(),
-                        std::max(100, UIPage->height() - kGroupTop - 20));
+                        std::max(100, std::min(listHeight, UIPage->height() - kGroupTop - 20)));
     tvSXCH->setVisible(showReports);
 }
 

@@ -1,0 +1,108 @@
+// ximo-screenshot <program folder> <picture.png> [<home page tab 0..3>]
+//
+// Copies the template account set of the program folder into a temporary program folder, logs in
+// as the built-in operator with the empty password of a fresh account set, shows the main window
+// over the whole screen with the home page, and saves the window as a PNG picture.
+
+#include <langinfo.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "access/rules/login_service.h"
+#include "app/main_window.h"
+#include "app/startup_environment.h"
+#include "core/prompter.h"
+#include "core/session_state.h"
+#include "data/data_module.h"
+#include "core/scripted_prompter.h"
+
+namespace {
+
+int fail(const QString& text) {
+    std::fprintf(stderr, "ximo-screenshot: %s\n", text.toLocal8Bit().constData());
+    return 1;
+}
+
+// Lets the window lay itself out and paint.
+void settle() {
+    for (int i = 0; i < 20; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    setlocale(LC_ALL, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) setlocale(LC_ALL, "C.UTF-8");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 3) return fail(QStringLiteral("usage: ximo-screenshot <program folder> <picture.png> [tab]"));
+    const QString programDir = args.at(1);
+    const QString picture = args.at(2);
+
+    // A message would wait for a click nobody gives: messages are recorded and printed instead, a
+    // question fails the run.
+    ScriptedPrompter messages;
+    setPrompter(&messages);
+    startup_environment::applyApplicationLook();
+    startup_environment::installQtTranslations();
+    startup_environment::applyFixedLocale();
+
+    QTemporaryDir folder;
+    if (!folder.isValid()) return fail(QStringLiteral("cannot make a temporary folder"));
+    QDir().mkpath(folder.path() + QStringLiteral("/data"));
+    const QString account = folder.path() + QStringLiteral("/data/shot.FDB");
+    if (!QFile::copy(programDir + QStringLiteral("/data/xmSale.FDB"), account))
+        return fail(QStringLiteral("no template account set in ") + programDir + QStringLiteral("/data"));
+    QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner);
+
+    SessionState& session = SessionState::instance();
+    session.setAppPath(folder.path());
+    session.DBType = kDBTypeStandalone;
+    session.CurDBName = QStringLiteral("shot");
+    int code = 0;
+    {
+        Tdm dm(session);
+        Tdm::setInstance(&dm);
+        try {
+            dm.ConnToLocalFireBird();
+            dm.InitVar();
+        } catch (const std::exception& e) {
+            Tdm::setInstance(nullptr);
+            return fail(QString::fromUtf8(e.what()));
+        }
+        if (args.size() > 3) session.iDefaultUI = args.at(3).toInt();
+        if (LoginService(dm).login(QStringLiteral("管理员"), QString()) != LoginService::Result::LoggedIn) {
+            Tdm::setInstance(nullptr);
+            return fail(QStringLiteral("the built-in operator could not log in"));
+        }
+        session.HelpTip = false;
+        session.iShowWarning = false;
+        {
+            TfrmMain main(session, &dm);
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            main.setGeometry(screen);
+            main.show();
+            settle();
+            main.setGeometry(screen);
+            settle();
+            if (!main.grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
+            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), main.width(), main.height());
+        }
+        Tdm::setInstance(nullptr);
+    }
+    for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    setPrompter(nullptr);
+    return code;
+}
