@@ -95,6 +95,8 @@ TfrmSelectSp::TfrmSelectSp(Tdm& dm, const QString& ckName, bool multiSelect, QWi
     gdGrid->setColumns(pickerColumns());
     gdGrid->setMarking(multiSelect_);
     pager_ = new GridPager(gdGrid, pnlPage, this);
+    // A mark names a row of the loaded page; another page drops them.
+    connect(pager_, &GridPager::pageLoaded, gdGrid, &DataGrid::clearMarks);
     btnSelectAll->setEnabled(multiSelect_);
     btnClearAll->setEnabled(multiSelect_);
 
@@ -134,8 +136,10 @@ void TfrmSelectSp::Prepare(const QString& billType) {
         const QSignalBlocker quiet(tvClass);
         LoadClassTree(QStringLiteral("ZlSpClass"), tvClass);
     }
-    if (bIsSnScan)
+    if (bIsSnScan) {
+        applyFormats();
         gdGrid->refresh();
+    }
     else
         RefreshRecord(QString());
     gdGrid->restoreLayout(dm_, kLayoutName);
@@ -157,13 +161,17 @@ void TfrmSelectSp::RefreshRecord(const QString& extra, const QString& key) {
     gdGrid->clearMarks();
     pager_->resetPage();
     goods_picker_query::Open(dm_, rows, FCKName, extra, key);
-    if (rows.hasColumn(QStringLiteral("SPQTY"))) {
-        rows.setDisplayFormat(QStringLiteral("SPQTY"), dm_.session().CountSet);
-        rows.setDisplayFormat(QStringLiteral("SPOUTPRICE"), dm_.session().PriceSet);
-        rows.setDisplayFormat(QStringLiteral("SPINPRICE"), dm_.session().PriceSet);
-        rows.setDisplayFormat(QStringLiteral("SPSTATE"), QStringLiteral("启用;停用"));
-    }
+    applyFormats();
     pager_->dataLoaded();
+}
+
+void TfrmSelectSp::applyFormats() {
+    DataSet& rows = data();
+    const SessionState& s = dm_.session();
+    const std::pair<const char*, QString> formats[] = {
+        {"SPQTY", s.CountSet}, {"SPOUTPRICE", s.PriceSet}, {"SPINPRICE", s.PriceSet}, {"SPSTATE", QStringLiteral("启用;停用")}};
+    for (const auto& f : formats)
+        if (rows.hasColumn(QString::fromLatin1(f.first))) rows.setDisplayFormat(QString::fromLatin1(f.first), f.second);
 }
 
 void TfrmSelectSp::treeNodeChosen() {

@@ -82,6 +82,7 @@ protected:
 
 private:
     void treeNodeChosen();
+    void applyFormats();
     bool hasRows() const;
 
     Tdm& dm_;
