@@ -323,10 +323,7 @@ void TfrmBaseBillForm::connectActions() {
     connect(strGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
     connect(delegate_, &BillGridDelegate::enterPressed, this, [this] { handleEnter(); }, Qt::QueuedConnection);
     connect(model_, &BillGridTableModel::cellEdited, this, [this](int row, int col) {
-        if (refreshing_) return;
-        pullHeader();
-        doc_.recalculate(row, col);
-        refreshView();
+        if (!refreshing_) act([this, row, col] { doc_.recalculate(row, col); });
     });
     connect(btnSelectSp_, &QToolButton::clicked, this, [this] { pickGoodsForCurrentRow(); });
     connect(btnPrice_, &QToolButton::clicked, this, [this] {
@@ -463,7 +460,12 @@ void TfrmBaseBillForm::refreshView() {
 
 void TfrmBaseBillForm::act(const std::function<void()>& work) {
     pullHeader();
-    work();
+    try {
+        work();
+    } catch (const std::exception& e) {
+        // A database error the action did not expect: the window stays as it was.
+        ShowError(QString::fromUtf8(e.what()));
+    }
     refreshView();
 }
 
@@ -512,8 +514,12 @@ void TfrmBaseBillForm::SaveBill() {
         }
     }
     pullHeader();
-    const bool saved = doc_.save();
-    savedAny_ = savedAny_ || saved;
+    try {
+        const bool saved = doc_.save();
+        savedAny_ = savedAny_ || saved;
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("保存失败") + QStringLiteral("：") + QString::fromUtf8(e.what()));
+    }
     refreshView();
 }
 
@@ -582,9 +588,8 @@ void TfrmBaseBillForm::handleEnter() {
     if (row < 1 || doc_.mode() == TOpType::otView || !doc_.controls().saveEnabled) return;
     if (col == BillGrid::ColCode) {
         if (doc_.grid.trimmed(row, col).isEmpty()) return;
-        pullHeader();
-        const int filled = doc_.lookUpTypedCode(row);
-        refreshView();
+        int filled = -1;
+        act([&] { filled = doc_.lookUpTypedCode(row); });
         if (filled >= 1) setCurrentCell(filled, BillGrid::ColQty);
         return;
     }
@@ -628,9 +633,8 @@ void TfrmBaseBillForm::cellDoubleClicked(const QModelIndex& index) {
 
 void TfrmBaseBillForm::pickGoodsForCurrentRow() {
     const int row = qMax(1, currentRow());
-    pullHeader();
-    const int filled = doc_.pickGoods(row);
-    refreshView();
+    int filled = -1;
+    act([&] { filled = doc_.pickGoods(row); });
     if (filled >= 1) setCurrentCell(filled, BillGrid::ColQty);
 }
 

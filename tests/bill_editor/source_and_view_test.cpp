@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -129,4 +131,46 @@ TEST_F(SourceAndViewTest, AViewedBillOffersNoEditing) {
     EXPECT_TRUE(edit.findChild<QToolButton*>(QStringLiteral("btnPrice"))->isVisible());
     edit.setCurrentCell(1, BillGrid::ColCode);
     EXPECT_TRUE(edit.findChild<QToolButton*>(QStringLiteral("btnSelectSp"))->isVisible());
+}
+
+TEST_F(SourceAndViewTest, NumberPadTypesIntoTheGridAndTheSizeIsKept) {
+    const QString code = storeReceipt();
+    {
+        TfrmCKJHBill editor(*dm_, &choosers_);
+        ASSERT_TRUE(editor.EditRecord(code));
+        editor.show();
+        QCoreApplication::processEvents();
+        auto* padBox = editor.findChild<QCheckBox*>(QStringLiteral("btnKeyBorad"));
+        ASSERT_NE(padBox, nullptr);
+        padBox->setChecked(true);
+        auto* pad = editor.findChild<QWidget*>(QStringLiteral("pnlKeyBorad"));
+        ASSERT_TRUE(pad->isVisible());
+        editor.setCurrentCell(1, BillGrid::ColQty);
+        auto padKey = [&](const QString& label) {
+            for (auto* b : pad->findChildren<QPushButton*>())
+                if (b->text() == label) {
+                    b->click();
+                    QCoreApplication::processEvents();
+                    return;
+                }
+            ADD_FAILURE() << label.toStdString();
+        };
+        padKey(QStringLiteral("5"));
+        padKey(QStringLiteral("回车"));
+        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColQty), "5");
+        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColMoney), "15.00");
+        EXPECT_EQ(editor.currentCol(), BillGrid::ColPrice);
+        padKey(QStringLiteral("X"));
+        EXPECT_FALSE(pad->isVisible());
+        EXPECT_FALSE(padBox->isChecked());
+        editor.resize(1010, 640);
+        editor.reject();
+    }
+    const QString file = session_.gridLayoutDir() + QStringLiteral("TfrmCKJHBill.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    TfrmCKJHBill again(*dm_, &choosers_);
+    ASSERT_TRUE(again.ViewRecord(code));
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.width(), 1010);
 }
