@@ -1,21 +1,46 @@
 #include "settings/system_commands.h"
 
+#include "data/data_module.h"
+#include "settings/backup_commands.h"
+#include "settings/backup_progress_window.h"
+#include "settings/init_sys_dialog.h"
+#include "settings/sql_console_dialog.h"
+#include "settings/sys_set_dialog.h"
+
 bool runSystemDialog(const QString& entryName, Tdm& dm, QWidget* parent) {
-    Q_UNUSED(entryName);
-    Q_UNUSED(dm);
-    Q_UNUSED(parent);
+    if (entryName == QLatin1String("mmSysSet")) {
+        TfrmSysSet dialog(dm, parent);
+        dialog.exec();
+        return true;
+    }
+    if (entryName == QLatin1String("mmSQL")) {
+        TfrmSQL dialog(dm, parent);
+        dialog.exec();
+        return true;
+    }
+    if (entryName == QLatin1String("mmClean")) {
+        TfrmInitSys dialog(dm, parent);
+        dialog.exec();
+        return true;
+    }
     return false;
 }
 
 bool runBackupCommand(const QString& entryName, Tdm& dm, QWidget* parent) {
-    Q_UNUSED(entryName);
-    Q_UNUSED(dm);
     Q_UNUSED(parent);
+    if (entryName == QLatin1String("mmBackup")) {
+        BackupCommands(dm).mmBackupClick();
+        return true;
+    }
+    if (entryName == QLatin1String("mmRest")) {
+        BackupCommands(dm).mmRestClick();
+        return true;
+    }
     return false;
 }
 
 bool runExitBackup(Tdm& dm, QWidget* parent) {
-    Q_UNUSED(dm);
-    Q_UNUSED(parent);
-    return false;
+    BackupProgressWindow progress(parent);
+    BackupCommands(dm).exitBackup(&progress);
+    return true;
 }
