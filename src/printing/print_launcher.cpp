@@ -1,11 +1,35 @@
 #include "printing/print_launcher.h"
 
+
 #include "core/prompter.h"
+#include "data/data_module.h"
+#include "printing/bill_print_job.h"
+#include "printing/bill_report_dialog.h"
+#include "printing/print_output.h"
 
 namespace {
-void notYet() { ShowInfo(QStringLiteral("打印功能在此版本中尚未提供。")); }
+void showManager(BillPrintJob& job, QWidget* parent) {
+    if (!job.service().load()) return;  // the error was shown
+    TfrmBillReport window(job.service(), parent);
+    window.exec();
+}
 }  // namespace
 
-void ShowBillReport(Tdm&, TBillType, const QString&, QWidget*) { notYet(); }
+void ShowBillReport(Tdm& dm, TBillType type, const QString& billCode, QWidget* parent) {
+    QtPrintOutput output(parent);
+    std::unique_ptr<BillPrintJob> job;
+    try {
+        job = BillPrintJob::forBill(dm, type, billCode, output);
+    } catch (const std::exception& e) {
+        ShowError(QStringLiteral("载入报表数据出错：") + QString::fromUtf8(e.what()));
+        return;
+    }
+    showManager(*job, parent);
+}
 
-void ShowReport(Tdm&, TBillType, const DataSet&, const DataSet&, QWidget*, const QDate&, const QDate&) { notYet(); }
+void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& detail, QWidget* parent,
+                const QDate& begin, const QDate& end) {
+    QtPrintOutput output(parent);
+    auto job = BillPrintJob::forData(dm, type, master, detail, output, begin, end);
+    showManager(*job, parent);
+}

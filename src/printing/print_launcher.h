@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 class DataSet;
 class QWidget;
@@ -23,3 +24,8 @@ void ShowBillReport(Tdm& dm, TBillType type, const QString& billCode, QWidget* p
 // same dataset may be given for both). begin/end become dBeginDate/dEndDate when valid.
 void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& detail, QWidget* parent,
                 const QDate& begin = {}, const QDate& end = {});
+
+// The label page TfrmPrintBarCode ("打印条码标签"), modal. The goods of goodsCodes that have a
+// barcode are already in its list with one copy each (an empty list opens it empty); the user adds
+// more, sets the copy counts and prints through the label templates (kind btBarCodeBySn).
+void ShowBarcodeLabels(Tdm& dm, const QStringList& goodsCodes, QWidget* parent);
