@@ -26,11 +26,13 @@
 #include "bills/bill_editor_pickers.h"
 #include "bills/bill_editor_warehouse_box.h"
 #include "bills/bill_grid_table_model.h"
+#include "bills/bill_list_page.h"
 #include "bills/rules/bill_form_geometry.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "framework/button_edit.h"
+#include "framework/data_grid.h"
 #include "printing/print_launcher.h"
 
 namespace {
@@ -171,6 +173,11 @@ void TfrmBaseBillForm::buildUi() {
     edtFPCode_->setObjectName(QStringLiteral("edtFPCode"));
     edtNote_ = new QLineEdit(this);
     edtNote_->setObjectName(QStringLiteral("edtNote"));
+    const QStringList fields{QStringLiteral("BILLCODE"), QStringLiteral("MYBILLCODE"), QStringLiteral("DDATE"),
+                             QStringLiteral("CKNAME"), QStringLiteral("CUSNAME"), QStringLiteral("CUSADDR"),
+                             QStringLiteral("CUSPHONE"), QStringLiteral("CUSMAN"), QStringLiteral("BILLMAN"),
+                             QStringLiteral("MONEYTYPE"), QStringLiteral("SHTYPE"), QStringLiteral("DBILLCODE"),
+                             QStringLiteral("FPCODE"), QStringLiteral("BILLNOTE")};
     const QList<QPair<QString, QWidget*>> boxes{
         {QStringLiteral("单据编号"), edtCode_},
         {QStringLiteral("自定义单号"), edtMyCode_},
@@ -190,6 +197,7 @@ void TfrmBaseBillForm::buildUi() {
     for (int i = 0; i < boxes.size(); ++i) {
         auto* label = new QLabel(boxes[i].first, this);
         label->setBuddy(boxes[i].second);
+        headerLabels_.insert(fields[i], label);
         head->addWidget(label, i / 4, (i % 4) * 2);
         head->addWidget(boxes[i].second, i / 4, (i % 4) * 2 + 1);
     }
@@ -260,13 +268,13 @@ void TfrmBaseBillForm::buildUi() {
     bottom->addWidget(btnKeyBorad_, 0, 2);
     bottom->addWidget(new QLabel(QStringLiteral("一键打折"), this), 0, 3);
     bottom->addWidget(edtJK_, 0, 4);
-    bottom->addWidget(new QLabel(QStringLiteral("合计数量"), this), 1, 0);
+    bottom->addWidget(headerLabels_[QStringLiteral("BILLQTY")] = new QLabel(QStringLiteral("合计数量"), this), 1, 0);
     bottom->addWidget(edtSumQty_, 1, 1);
-    bottom->addWidget(new QLabel(QStringLiteral("合计金额"), this), 1, 2);
+    bottom->addWidget(headerLabels_[QStringLiteral("BILLMONEY")] = new QLabel(QStringLiteral("合计金额"), this), 1, 2);
     bottom->addWidget(edtSumMoney_, 1, 3);
-    bottom->addWidget(new QLabel(QStringLiteral("优惠金额"), this), 1, 4);
+    bottom->addWidget(headerLabels_[QStringLiteral("YHMONEY")] = new QLabel(QStringLiteral("优惠金额"), this), 1, 4);
     bottom->addWidget(edtYhMoney_, 1, 5);
-    bottom->addWidget(new QLabel(issue ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), this), 1, 6);
+    bottom->addWidget(headerLabels_[QStringLiteral("YSMONEY")] = new QLabel(issue ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), this), 1, 6);
     bottom->addWidget(edtYsMoney_, 1, 7);
     bottom->addWidget(new QLabel(issue ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), this), 1, 8);
     bottom->addWidget(edtGetedMoney_, 1, 9);
@@ -683,6 +691,7 @@ void TfrmBaseBillForm::showEvent(QShowEvent* event) {
     shownOnce_ = true;
     applyGeometry();
     actSource_->setText(sourceCommandText());
+    applyListTitles();
     ModuleIfTrue(dm_, rightsModule(), this);
     doc_.setApproveRight(!IsRightWithheld(btnSH_));
     refreshView();
@@ -710,3 +719,27 @@ void TfrmBaseBillForm::done(int result) {
     TfrmBase::done(result);
 }
 QTableView* TfrmBaseBillForm::grid() const { return strGrid_; }
+
+void TfrmBaseBillForm::applyListTitles() {
+    // The titles the operator gave the columns of the bill list, where that list is open.
+    const TfrmBillList* list = TfrmBillList::openInstance(doc_.kind());
+    if (!list) return;
+    try {
+        for (auto it = headerLabels_.cbegin(); it != headerLabels_.cend(); ++it) {
+            const QString title = list->DBGridMain->columnTitle(it.key()).trimmed();
+            if (!title.isEmpty() && title.compare(it.key(), Qt::CaseInsensitive) != 0) it.value()->setText(title);
+        }
+        const QStringList lineFields{QStringLiteral("SPCODE"),  QStringLiteral("SPNAME"),  QStringLiteral("SPKG"),
+                                     QStringLiteral("SPDW"),    QStringLiteral("SPSN"),    QStringLiteral("SPPINPAI"),
+                                     QStringLiteral("SPCOLOR"), QStringLiteral("SPQTY"),   QStringLiteral("SPPRICE"),
+                                     QStringLiteral("JK"),      QStringLiteral("JKPRICE"), QStringLiteral("SPMONEY"),
+                                     QStringLiteral("SPNOTE")};
+        for (int i = 0; i < lineFields.size(); ++i) {
+            const QString title = list->DBGridDetail->columnTitle(lineFields[i]).trimmed();
+            if (!title.isEmpty() && title.compare(lineFields[i], Qt::CaseInsensitive) != 0)
+                doc_.grid.setCell(0, BillGrid::ColCode + i, title);
+        }
+    } catch (const std::exception&) {
+        // The list's titles are a courtesy; the editor keeps its own.
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QPointer>
 #include <memory>
 
@@ -91,6 +92,7 @@ private:
     void cellDoubleClicked(const QModelIndex& index);
     void pickGoodsForCurrentRow();
     void placeCellButton(QToolButton* button, int row, int col);
+    void applyListTitles();
     void applyGeometry();
     void saveGeometry();
     void setEnabledUnlessWithheld(QWidget* w, bool on);
@@ -104,6 +106,7 @@ private:
     bool shownOnce_ = false;
     bool refreshing_ = false;
 
+    QMap<QString, QLabel*> headerLabels_;  // by BUSBILL column
     QLabel* lbTitle_ = nullptr;
     QLabel* imgYes_ = nullptr;
     QLabel* imgNo_ = nullptr;

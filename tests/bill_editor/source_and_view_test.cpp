@@ -1,11 +1,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "bill_editor_fixture.h"
+#include "bills/bill_list_page.h"
+#include "bills/issue_bill_editor.h"
 #include "bills/receipt_bill_editor.h"
+#include "bills/rules/bill_list_kind.h"
 #include "bills/source_bill_picker.h"
 #include "framework/data_grid.h"
 #include "framework/widget_test_support.h"
@@ -173,4 +177,22 @@ TEST_F(SourceAndViewTest, NumberPadTypesIntoTheGridAndTheSizeIsKept) {
     again.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(again.width(), 1010);
+}
+
+TEST_F(SourceAndViewTest, TheEditorTakesTheColumnTitlesOfTheOpenList) {
+    TfrmBillList list(*dm_, BillListKind::Issue());
+    list.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TfrmBillList::openInstance(BillKind::Issue), &list);
+    list.DBGridMain->setColumnTitles({{QStringLiteral("CUSNAME"), QStringLiteral("客户名称")}});
+    list.DBGridDetail->setColumnTitles({{QStringLiteral("SPQTY"), QStringLiteral("出库数")}});
+
+    TfrmSXCHBill editor(*dm_, &choosers_);
+    ASSERT_TRUE(editor.AddRecord());
+    editor.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor.grid()->model()->headerData(BillGrid::ColQty, Qt::Horizontal).toString(), "出库数");
+    bool found = false;
+    for (auto* label : editor.findChildren<QLabel*>()) found = found || label->text() == QStringLiteral("客户名称");
+    EXPECT_TRUE(found);
 }
