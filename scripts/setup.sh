@@ -6,10 +6,11 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev fonts-noto-cjk
+  fonts-droid-fallback fonts-dejavu-core
   libfbclient2 firebird-dev firebird3.0-server-core firebird3.0-utils firebird3.0-server
   zlib1g-dev libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev libsodium-dev
   libgtest-dev libgmock-dev
-  xvfb xauth
+  xvfb xauth poppler-utils zbar-tools
 )
 
 missing=()

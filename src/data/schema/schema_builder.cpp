@@ -21,7 +21,8 @@ QStringList SchemaBuilder::schemaFiles(Kind kind, const QString& schemaDir) {
     switch (kind) {
         case Kind::AccountSet:
             names = {QStringLiteral("01_account_tables.sql"), QStringLiteral("02_account_indexes.sql"),
-                     QStringLiteral("03_account_seed.sql")};
+                     QStringLiteral("03_account_seed.sql"), QStringLiteral("03_performance_indexes.sql"),
+                     QStringLiteral("50_report_templates.sql")};
             break;
         case Kind::Registry:
             names = {QStringLiteral("registry.sql")};
