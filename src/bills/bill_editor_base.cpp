@@ -82,7 +82,8 @@ TfrmBaseBillForm::TfrmBaseBillForm(Tdm& dm, BillKind kind, BillEditorChoosers* c
         edtSN_->selectAll();
     };
     doc_.printHook = [this](const QString& code) {
-        ShowBillReport(dm_, doc_.kind() == BillKind::Issue ? TBillType::btSXCH : TBillType::btCKJH, code, this);
+        ShowBillReport(dm_, doc_.kind() == BillKind::Issue ? TBillType::btSXCH : TBillType::btCKJH, code,
+                       this);
     };
     btnAdd_->setEnabled(false);
 }
@@ -120,8 +121,9 @@ void TfrmBaseBillForm::buildUi() {
     btnMore_->setMenu(moreMenu);
     btnClose_ = new QPushButton(QStringLiteral("关闭"), this);
     btnClose_->setObjectName(QStringLiteral("btnClose"));
-    for (QWidget* b : {static_cast<QWidget*>(btnAdd_), static_cast<QWidget*>(btnSave_), static_cast<QWidget*>(btnSH_),
-                       static_cast<QWidget*>(btnPrint_), static_cast<QWidget*>(btnMore_), static_cast<QWidget*>(btnClose_)}) {
+    for (QWidget* b : {static_cast<QWidget*>(btnAdd_), static_cast<QWidget*>(btnSave_),
+                       static_cast<QWidget*>(btnSH_), static_cast<QWidget*>(btnPrint_),
+                       static_cast<QWidget*>(btnMore_), static_cast<QWidget*>(btnClose_)}) {
         b->setFocusPolicy(Qt::NoFocus);
         bar->addWidget(b);
     }
@@ -173,11 +175,12 @@ void TfrmBaseBillForm::buildUi() {
     edtFPCode_->setObjectName(QStringLiteral("edtFPCode"));
     edtNote_ = new QLineEdit(this);
     edtNote_->setObjectName(QStringLiteral("edtNote"));
-    const QStringList fields{QStringLiteral("BILLCODE"), QStringLiteral("MYBILLCODE"), QStringLiteral("DDATE"),
-                             QStringLiteral("CKNAME"), QStringLiteral("CUSNAME"), QStringLiteral("CUSADDR"),
-                             QStringLiteral("CUSPHONE"), QStringLiteral("CUSMAN"), QStringLiteral("BILLMAN"),
-                             QStringLiteral("MONEYTYPE"), QStringLiteral("SHTYPE"), QStringLiteral("DBILLCODE"),
-                             QStringLiteral("FPCODE"), QStringLiteral("BILLNOTE")};
+    const QStringList fields{
+        QStringLiteral("BILLCODE"),  QStringLiteral("MYBILLCODE"), QStringLiteral("DDATE"),
+        QStringLiteral("CKNAME"),    QStringLiteral("CUSNAME"),    QStringLiteral("CUSADDR"),
+        QStringLiteral("CUSPHONE"),  QStringLiteral("CUSMAN"),     QStringLiteral("BILLMAN"),
+        QStringLiteral("MONEYTYPE"), QStringLiteral("SHTYPE"),     QStringLiteral("DBILLCODE"),
+        QStringLiteral("FPCODE"),    QStringLiteral("BILLNOTE")};
     const QList<QPair<QString, QWidget*>> boxes{
         {QStringLiteral("单据编号"), edtCode_},
         {QStringLiteral("自定义单号"), edtMyCode_},
@@ -268,15 +271,21 @@ void TfrmBaseBillForm::buildUi() {
     bottom->addWidget(btnKeyBorad_, 0, 2);
     bottom->addWidget(new QLabel(QStringLiteral("一键打折"), this), 0, 3);
     bottom->addWidget(edtJK_, 0, 4);
-    bottom->addWidget(headerLabels_[QStringLiteral("BILLQTY")] = new QLabel(QStringLiteral("合计数量"), this), 1, 0);
+    bottom->addWidget(headerLabels_[QStringLiteral("BILLQTY")] = new QLabel(QStringLiteral("合计数量"), this),
+                      1, 0);
     bottom->addWidget(edtSumQty_, 1, 1);
-    bottom->addWidget(headerLabels_[QStringLiteral("BILLMONEY")] = new QLabel(QStringLiteral("合计金额"), this), 1, 2);
+    bottom->addWidget(
+        headerLabels_[QStringLiteral("BILLMONEY")] = new QLabel(QStringLiteral("合计金额"), this), 1, 2);
     bottom->addWidget(edtSumMoney_, 1, 3);
-    bottom->addWidget(headerLabels_[QStringLiteral("YHMONEY")] = new QLabel(QStringLiteral("优惠金额"), this), 1, 4);
+    bottom->addWidget(headerLabels_[QStringLiteral("YHMONEY")] = new QLabel(QStringLiteral("优惠金额"), this),
+                      1, 4);
     bottom->addWidget(edtYhMoney_, 1, 5);
-    bottom->addWidget(headerLabels_[QStringLiteral("YSMONEY")] = new QLabel(issue ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), this), 1, 6);
+    bottom->addWidget(headerLabels_[QStringLiteral("YSMONEY")] =
+                          new QLabel(issue ? QStringLiteral("应收金额") : QStringLiteral("应付金额"), this),
+                      1, 6);
     bottom->addWidget(edtYsMoney_, 1, 7);
-    bottom->addWidget(new QLabel(issue ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), this), 1, 8);
+    bottom->addWidget(new QLabel(issue ? QStringLiteral("收款金额") : QStringLiteral("付款金额"), this), 1,
+                      8);
     bottom->addWidget(edtGetedMoney_, 1, 9);
     root->addLayout(bottom);
 
@@ -303,7 +312,8 @@ void TfrmBaseBillForm::connectActions() {
 
     connect(edtCustom_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickUnit(); }); });
     connect(edtEmp_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickEmployee(); }); });
-    connect(edtMoneyType_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickMoneyType(); }); });
+    connect(edtMoneyType_, &ButtonEdit::buttonClicked, this,
+            [this] { act([this] { doc_.pickMoneyType(); }); });
     connect(edtShType_, &ButtonEdit::buttonClicked, this, [this] { act([this] { doc_.pickShType(); }); });
     for (QWidget* w : {static_cast<QWidget*>(edtCustom_), static_cast<QWidget*>(edtEmp_),
                        static_cast<QWidget*>(edtMoneyType_), static_cast<QWidget*>(edtShType_)})
@@ -312,7 +322,8 @@ void TfrmBaseBillForm::connectActions() {
     connect(edtJK_, &QLineEdit::textEdited, this, [this] { act([this] { doc_.jkChanged(); }); });
 
     connect(cbbStock_, &WarehouseBox::aboutToDropDown, this, [this] { fillWarehouses(); });
-    connect(cbbStock_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { warehouseChosen(i); });
+    connect(cbbStock_, QOverload<int>::of(&QComboBox::activated), this,
+            [this](int i) { warehouseChosen(i); });
 
     connect(btnKeyBorad_, &QCheckBox::toggled, this, [this](bool on) {
         pnlKeyBorad_->setVisible(on);
@@ -328,8 +339,10 @@ void TfrmBaseBillForm::connectActions() {
     connect(strGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { cellChanged(current); });
     connect(strGrid_, &QTableView::clicked, this, [this](const QModelIndex& i) { cellClicked(i); });
-    connect(strGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { cellDoubleClicked(i); });
-    connect(delegate_, &BillGridDelegate::enterPressed, this, [this] { handleEnter(); }, Qt::QueuedConnection);
+    connect(strGrid_, &QTableView::doubleClicked, this,
+            [this](const QModelIndex& i) { cellDoubleClicked(i); });
+    connect(
+        delegate_, &BillGridDelegate::enterPressed, this, [this] { handleEnter(); }, Qt::QueuedConnection);
     connect(model_, &BillGridTableModel::cellEdited, this, [this](int row, int col) {
         if (!refreshing_) act([this, row, col] { doc_.recalculate(row, col); });
     });
@@ -344,17 +357,19 @@ void TfrmBaseBillForm::InitGrid() {
     const QStringList fields{QStringLiteral("SPCODE"), QStringLiteral("SPNAME"), QStringLiteral("SPKG"),
                              QStringLiteral("SPDW"),   QStringLiteral("SPSN"),   QStringLiteral("SPPINPAI"),
                              QStringLiteral("SPCOLOR")};
-    const QStringList defaults{QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("规格型号"),
-                               QStringLiteral("单位"),     QStringLiteral("条形码"),   QStringLiteral("品牌"),
+    const QStringList defaults{QStringLiteral("商品编码"), QStringLiteral("商品名称"),
+                               QStringLiteral("规格型号"), QStringLiteral("单位"),
+                               QStringLiteral("条形码"),   QStringLiteral("品牌"),
                                QStringLiteral("颜色")};
     doc_.grid.setCell(0, BillGrid::ColNo, QStringLiteral("序号"));
     for (int i = 0; i < fields.size(); ++i) {
-        doc_.grid.setCell(0, i + 1,
-                          dm_.GetFieldInfoOnlyOne(defaults[i], QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME='") +
-                                                                   fields[i] + QStringLiteral("'"))
-                              .trimmed());
+        doc_.grid.setCell(
+            0, i + 1,
+            dm_.GetFieldInfoOnlyOne(defaults[i], QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME='") +
+                                                     fields[i] + QStringLiteral("'"))
+                .trimmed());
     }
-    const QStringList rest{QStringLiteral("数量"), QStringLiteral("单价"), QStringLiteral("折扣"),
+    const QStringList rest{QStringLiteral("数量"),   QStringLiteral("单价"), QStringLiteral("折扣"),
                            QStringLiteral("折后价"), QStringLiteral("金额"), QStringLiteral("备注")};
     for (int i = 0; i < rest.size(); ++i) doc_.grid.setCell(0, BillGrid::ColQty + i, rest[i]);
     doc_.grid.setCell(0, BillGrid::ColCost, QStringLiteral("成本价"));
@@ -452,15 +467,16 @@ void TfrmBaseBillForm::refreshView() {
     for (QLineEdit* e : {edtMyCode_, edtAddr_, edtPhone_, edtMan_, edtDBillCode_, edtFPCode_, edtNote_,
                          edtYhMoney_, edtGetedMoney_, static_cast<QLineEdit*>(edtMoneyType_)})
         e->setReadOnly(!editable);
-    for (QWidget* w : {static_cast<QWidget*>(edtCustom_), static_cast<QWidget*>(edtEmp_),
-                       static_cast<QWidget*>(edtShType_), static_cast<QWidget*>(cbbStock_),
-                       static_cast<QWidget*>(dDate_)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtCustom_), static_cast<QWidget*>(edtEmp_),
+          static_cast<QWidget*>(edtShType_), static_cast<QWidget*>(cbbStock_), static_cast<QWidget*>(dDate_)})
         w->setEnabled(editable);
     edtMoneyType_->setEnabled(editable);
 
     const QModelIndex cur = strGrid_->currentIndex();
     model_->refresh();
-    if (cur.isValid()) strGrid_->setCurrentIndex(model_->index(qMin(cur.row(), model_->rowCount() - 1), cur.column()));
+    if (cur.isValid())
+        strGrid_->setCurrentIndex(model_->index(qMin(cur.row(), model_->rowCount() - 1), cur.column()));
     setWindowTitle(doc_.windowCaption());
     lbTitle_->setText(billTitle());
     refreshing_ = false;
@@ -477,9 +493,13 @@ void TfrmBaseBillForm::act(const std::function<void()>& work) {
     refreshView();
 }
 
-void TfrmBaseBillForm::setEnabledUnlessWithheld(QWidget* w, bool on) { w->setEnabled(on && !IsRightWithheld(w)); }
+void TfrmBaseBillForm::setEnabledUnlessWithheld(QWidget* w, bool on) {
+    w->setEnabled(on && !IsRightWithheld(w));
+}
 
-void TfrmBaseBillForm::setEnabledUnlessWithheld(QAction* a, bool on) { a->setEnabled(on && !IsRightWithheld(a)); }
+void TfrmBaseBillForm::setEnabledUnlessWithheld(QAction* a, bool on) {
+    a->setEnabled(on && !IsRightWithheld(a));
+}
 
 // ---------------------------------------------------------------------------------------------
 // warehouses
@@ -531,25 +551,33 @@ void TfrmBaseBillForm::SaveBill() {
     refreshView();
 }
 
-void TfrmBaseBillForm::ApproveButton() { act([this] { doc_.approveButton(); }); }
+void TfrmBaseBillForm::ApproveButton() {
+    act([this] { doc_.approveButton(); });
+}
 
 void TfrmBaseBillForm::NewButton() {
     act([this] { doc_.newButton(); });
     setCurrentCell(1, BillGrid::ColCode);
 }
 
-void TfrmBaseBillForm::PrintButton() { act([this] { doc_.printBill(); }); }
+void TfrmBaseBillForm::PrintButton() {
+    act([this] { doc_.printBill(); });
+}
 
 void TfrmBaseBillForm::DeleteCurrentRow() {
     const int row = currentRow();
     act([this, row] { doc_.deleteRow(row); });
 }
 
-void TfrmBaseBillForm::ClearGrid() { act([this] { doc_.clearGrid(); }); }
+void TfrmBaseBillForm::ClearGrid() {
+    act([this] { doc_.clearGrid(); });
+}
 
 void TfrmBaseBillForm::CopyGridToClipboard() { QApplication::clipboard()->setText(doc_.grid.copyText()); }
 
-void TfrmBaseBillForm::ChooseFromSourceBills() { act([this] { doc_.chooseFromSourceBills(); }); }
+void TfrmBaseBillForm::ChooseFromSourceBills() {
+    act([this] { doc_.chooseFromSourceBills(); });
+}
 
 void TfrmBaseBillForm::ShowColumnDialog() {
     QDialog dialog(this);
@@ -569,7 +597,8 @@ void TfrmBaseBillForm::ShowColumnDialog() {
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     if (dialog.exec() != QDialog::Accepted) return;
-    for (int i = 0; i < boxes.size(); ++i) strGrid_->setColumnHidden(BillGrid::ColCode + i, !boxes[i]->isChecked());
+    for (int i = 0; i < boxes.size(); ++i)
+        strGrid_->setColumnHidden(BillGrid::ColCode + i, !boxes[i]->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -699,8 +728,8 @@ void TfrmBaseBillForm::showEvent(QShowEvent* event) {
 }
 
 void TfrmBaseBillForm::applyGeometry() {
-    const BillFormGeometry g = BillFormGeometry::read(
-        BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()));
+    const BillFormGeometry g =
+        BillFormGeometry::read(BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()));
     resize(g.width, g.height);
     for (int c = 1; c < BillGrid::ColCost; ++c) strGrid_->setColumnWidth(c, g.columnWidths[c]);
 }
@@ -727,13 +756,15 @@ void TfrmBaseBillForm::applyListTitles() {
     try {
         for (auto it = headerLabels_.cbegin(); it != headerLabels_.cend(); ++it) {
             const QString title = list->DBGridMain->columnTitle(it.key()).trimmed();
-            if (!title.isEmpty() && title.compare(it.key(), Qt::CaseInsensitive) != 0) it.value()->setText(title);
+            if (!title.isEmpty() && title.compare(it.key(), Qt::CaseInsensitive) != 0)
+                it.value()->setText(title);
         }
-        const QStringList lineFields{QStringLiteral("SPCODE"),  QStringLiteral("SPNAME"),  QStringLiteral("SPKG"),
-                                     QStringLiteral("SPDW"),    QStringLiteral("SPSN"),    QStringLiteral("SPPINPAI"),
-                                     QStringLiteral("SPCOLOR"), QStringLiteral("SPQTY"),   QStringLiteral("SPPRICE"),
-                                     QStringLiteral("JK"),      QStringLiteral("JKPRICE"), QStringLiteral("SPMONEY"),
-                                     QStringLiteral("SPNOTE")};
+        const QStringList lineFields{
+            QStringLiteral("SPCODE"),  QStringLiteral("SPNAME"),  QStringLiteral("SPKG"),
+            QStringLiteral("SPDW"),    QStringLiteral("SPSN"),    QStringLiteral("SPPINPAI"),
+            QStringLiteral("SPCOLOR"), QStringLiteral("SPQTY"),   QStringLiteral("SPPRICE"),
+            QStringLiteral("JK"),      QStringLiteral("JKPRICE"), QStringLiteral("SPMONEY"),
+            QStringLiteral("SPNOTE")};
         for (int i = 0; i < lineFields.size(); ++i) {
             const QString title = list->DBGridDetail->columnTitle(lineFields[i]).trimmed();
             if (!title.isEmpty() && title.compare(lineFields[i], Qt::CaseInsensitive) != 0)

@@ -30,13 +30,20 @@ BillNumberPad::BillNumberPad(QWidget* parent) : QFrame(parent) {
         int col;
     };
     const Key keys[] = {
-        {QStringLiteral("7"), Qt::Key_7, QStringLiteral("7"), 1, 0}, {QStringLiteral("8"), Qt::Key_8, QStringLiteral("8"), 1, 1},
-        {QStringLiteral("9"), Qt::Key_9, QStringLiteral("9"), 1, 2}, {QStringLiteral("←"), Qt::Key_Backspace, QString(), 1, 3},
-        {QStringLiteral("4"), Qt::Key_4, QStringLiteral("4"), 2, 0}, {QStringLiteral("5"), Qt::Key_5, QStringLiteral("5"), 2, 1},
-        {QStringLiteral("6"), Qt::Key_6, QStringLiteral("6"), 2, 2}, {QStringLiteral("-"), Qt::Key_Minus, QStringLiteral("-"), 2, 3},
-        {QStringLiteral("1"), Qt::Key_1, QStringLiteral("1"), 3, 0}, {QStringLiteral("2"), Qt::Key_2, QStringLiteral("2"), 3, 1},
-        {QStringLiteral("3"), Qt::Key_3, QStringLiteral("3"), 3, 2}, {QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), 3, 3},
-        {QStringLiteral("0"), Qt::Key_0, QStringLiteral("0"), 4, 0}, {QStringLiteral("回车"), Qt::Key_Return, QStringLiteral("\r"), 4, 2},
+        {QStringLiteral("7"), Qt::Key_7, QStringLiteral("7"), 1, 0},
+        {QStringLiteral("8"), Qt::Key_8, QStringLiteral("8"), 1, 1},
+        {QStringLiteral("9"), Qt::Key_9, QStringLiteral("9"), 1, 2},
+        {QStringLiteral("←"), Qt::Key_Backspace, QString(), 1, 3},
+        {QStringLiteral("4"), Qt::Key_4, QStringLiteral("4"), 2, 0},
+        {QStringLiteral("5"), Qt::Key_5, QStringLiteral("5"), 2, 1},
+        {QStringLiteral("6"), Qt::Key_6, QStringLiteral("6"), 2, 2},
+        {QStringLiteral("-"), Qt::Key_Minus, QStringLiteral("-"), 2, 3},
+        {QStringLiteral("1"), Qt::Key_1, QStringLiteral("1"), 3, 0},
+        {QStringLiteral("2"), Qt::Key_2, QStringLiteral("2"), 3, 1},
+        {QStringLiteral("3"), Qt::Key_3, QStringLiteral("3"), 3, 2},
+        {QStringLiteral("."), Qt::Key_Period, QStringLiteral("."), 3, 3},
+        {QStringLiteral("0"), Qt::Key_0, QStringLiteral("0"), 4, 0},
+        {QStringLiteral("回车"), Qt::Key_Return, QStringLiteral("\r"), 4, 2},
     };
     for (const Key& k : keys) {
         auto* b = new QPushButton(k.label, this);

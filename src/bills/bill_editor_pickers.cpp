@@ -13,7 +13,9 @@
 
 namespace {
 
-QString billType(BillKind kind) { return kind == BillKind::Issue ? QStringLiteral("CK") : QStringLiteral("RK"); }
+QString billType(BillKind kind) {
+    return kind == BillKind::Issue ? QStringLiteral("CK") : QStringLiteral("RK");
+}
 
 }  // namespace
 
@@ -38,8 +40,11 @@ QVector<GoodsChoice> DialogBillEditorChoosers::chooseGoods(BillKind kind, const 
 std::optional<UnitChoice> DialogBillEditorChoosers::chooseUnit() {
     TfrmSelectCustom picker(dm_, parent_);
     if (picker.exec() != QDialog::Accepted || !picker.isSelected()) return std::nullopt;
-    auto text = [&](const char* column) { return picker.selectedValue(QLatin1String(column)).toString().trimmed(); };
-    return UnitChoice{picker.selectedCode(), picker.selectedName(), text("CUSADDR"), text("CUSPHONE"), text("CUSMAN")};
+    auto text = [&](const char* column) {
+        return picker.selectedValue(QLatin1String(column)).toString().trimmed();
+    };
+    return UnitChoice{picker.selectedCode(), picker.selectedName(), text("CUSADDR"), text("CUSPHONE"),
+                      text("CUSMAN")};
 }
 
 QString DialogBillEditorChoosers::chooseEmployee() {

@@ -84,7 +84,8 @@ QWidget* BillGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
         line->setObjectName(QStringLiteral("strGridEditor"));
         if (index.column() >= BillGrid::ColQty && index.column() <= BillGrid::ColMoney) {
             // Digits, the point and the minus sign only.
-            line->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), line));
+            line->setValidator(
+                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.\\-]*")), line));
         }
     }
     return editor;

@@ -11,7 +11,8 @@ namespace {
 
 const QString kInsertLine = QStringLiteral(
     "INSERT INTO BUSBILL_2(BILLCODE, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR,SPPRICE, SPQTY, JK, "
-    "JKPRICE, SPMONEY, SPNOTE, SPINPRICE, SPINMONEY, SH)VALUES(:P1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, "
+    "JKPRICE, SPMONEY, SPNOTE, SPINPRICE, SPINMONEY, SH)VALUES(:P1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, "
+    ":p10, "
     ":p11, :p12, :p13, :p14, :p15, :p16, :p17)");
 
 const QString kInsertHeader = QStringLiteral(
@@ -117,7 +118,8 @@ std::optional<StoredBill> BillStore::load(const QString& billCode) {
     b.inputDate = text(h, 0, "INPUTDATE");
     b.lastDate = text(h, 0, "LASTDATE");
 
-    const DataSet l = dm_.query(QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BillCode=:sCode ORDER BY SH ASC"), p);
+    const DataSet l =
+        dm_.query(QStringLiteral("SELECT * FROM BUSBILL_2 WHERE BillCode=:sCode ORDER BY SH ASC"), p);
     for (int r = 0; r < l.rowCount(); ++r) {
         BillLine line;
         line.sh = l.value(r, QStringLiteral("SH")).toInt();
@@ -169,7 +171,8 @@ void BillStore::insertLines(fb::Transaction& tx, const QString& code, const QVec
     fb::Statement st(tx, kInsertLine);
     const qint64 written = st.executeBatch(rows);
     if (written != rows.size())
-        throw BillStoreError(QStringLiteral("单据明细写入 %1 行，应为 %2 行。").arg(written).arg(rows.size()));
+        throw BillStoreError(
+            QStringLiteral("单据明细写入 %1 行，应为 %2 行。").arg(written).arg(rows.size()));
 }
 
 QString BillStore::insertBill(BillHeader& header, const QVector<BillLine>& lines) {
@@ -217,7 +220,8 @@ BillStore::UpdateResult BillStore::updateBill(BillHeader& header, const QVector<
                 tx.rollback();
                 return;
             }
-            tx.execute(QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=:c"), {{QStringLiteral("c"), code}});
+            tx.execute(QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=:c"),
+                       {{QStringLiteral("c"), code}});
             insertLines(tx, code, lines);
             tx.commit();
             result = UpdateResult::Updated;

@@ -66,19 +66,40 @@ TfrmSelectDBill::TfrmSelectDBill(Tdm& dm, QWidget* parent) : TfrmBase(parent), d
     auto* split = new QSplitter(Qt::Vertical, this);
     DBGrid = new DataGrid(split);
     DBGrid->setObjectName(QStringLiteral("DBGrid"));
-    DBGrid->setColumns(columns({{"BILLCODE", "单据编号"}, {"DDATE", "业务日期"}, {"BILLMAN", "经手人"},
-                                {"CUSCODE", "单位编号"}, {"CUSNAME", "单位名称"}, {"CUSADDR", "地址"},
-                                {"CUSPHONE", "电话"}, {"CUSMAN", "联系人"}, {"BILLMONEY", "单据金额"},
-                                {"BILLQTY", "单据数量"}, {"DBILLCODE", "订单号码"}, {"BILLNOTE", "摘要说明"},
-                                {"INPUTDATE", "录入时间"}, {"LASTDATE", "最后修改时间"}, {"SHMAN", "审核人"},
-                                {"MONEYTYPE", "结算方式"}, {"MYBILLCODE", "自定义单号"}, {"CKNAME", "仓库名称"}}));
+    DBGrid->setColumns(columns({{"BILLCODE", "单据编号"},
+                                {"DDATE", "业务日期"},
+                                {"BILLMAN", "经手人"},
+                                {"CUSCODE", "单位编号"},
+                                {"CUSNAME", "单位名称"},
+                                {"CUSADDR", "地址"},
+                                {"CUSPHONE", "电话"},
+                                {"CUSMAN", "联系人"},
+                                {"BILLMONEY", "单据金额"},
+                                {"BILLQTY", "单据数量"},
+                                {"DBILLCODE", "订单号码"},
+                                {"BILLNOTE", "摘要说明"},
+                                {"INPUTDATE", "录入时间"},
+                                {"LASTDATE", "最后修改时间"},
+                                {"SHMAN", "审核人"},
+                                {"MONEYTYPE", "结算方式"},
+                                {"MYBILLCODE", "自定义单号"},
+                                {"CKNAME", "仓库名称"}}));
     DBGrid->setDataSet(&bills_);
     DBGridDetail = new DataGrid(split);
     DBGridDetail->setObjectName(QStringLiteral("DBGridDetail"));
-    DBGridDetail->setColumns(columns({{"SPCODE", "商品编码"}, {"SPNAME", "商品名称"}, {"SPKG", "规格型号"},
-                                      {"SPPINPAI", "品牌"}, {"SPCOLOR", "颜色"}, {"SPDW", "单位"},
-                                      {"SPSN", "条形码"}, {"SPQTY", "数量"}, {"SPPRICE", "单价"}, {"JK", "折扣"},
-                                      {"JKPRICE", "折后价"}, {"SPMONEY", "金额"}, {"SPNOTE", "备注"}}));
+    DBGridDetail->setColumns(columns({{"SPCODE", "商品编码"},
+                                      {"SPNAME", "商品名称"},
+                                      {"SPKG", "规格型号"},
+                                      {"SPPINPAI", "品牌"},
+                                      {"SPCOLOR", "颜色"},
+                                      {"SPDW", "单位"},
+                                      {"SPSN", "条形码"},
+                                      {"SPQTY", "数量"},
+                                      {"SPPRICE", "单价"},
+                                      {"JK", "折扣"},
+                                      {"JKPRICE", "折后价"},
+                                      {"SPMONEY", "金额"},
+                                      {"SPNOTE", "备注"}}));
     DBGridDetail->setDataSet(&lines_);
     DBGridDetail->setMarking(true);
     root->addWidget(split, 1);
@@ -115,7 +136,8 @@ void TfrmSelectDBill::QueryClick() {
         DBGridDetail->restoreLayout(dm_, objectName() + QStringLiteral("_2"));
         DBGridDetail->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='ZLSPINFO'")));
         DBGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='BUSBILL' and FLAG='") +
-                                                   source_bill_query::fieldFlag(FstrBillType) + QStringLiteral("'")));
+                                                   source_bill_query::fieldFlag(FstrBillType) +
+                                                   QStringLiteral("'")));
     } catch (const std::exception& e) {
         ShowError(QString::fromUtf8(e.what()));
     }
@@ -123,7 +145,8 @@ void TfrmSelectDBill::QueryClick() {
 
 void TfrmSelectDBill::LoadLines() {
     const int row = DBGrid->currentDataRow();
-    const QString code = row >= 0 ? bills_.value(row, QStringLiteral("BILLCODE")).toString().trimmed() : QString();
+    const QString code =
+        row >= 0 ? bills_.value(row, QStringLiteral("BILLCODE")).toString().trimmed() : QString();
     try {
         dm_.open(lines_, source_bill_query::linesSql(), {{QStringLiteral("sBillCode"), code}});
     } catch (const std::exception& e) {

@@ -73,12 +73,14 @@ protected:
     }
 
     void setApproved(const QString& code) {
-        con().execute(QStringLiteral("UPDATE BUSBILL SET ISSH=TRUE WHERE BILLCODE=:c"), {{QStringLiteral("c"), code}});
+        con().execute(QStringLiteral("UPDATE BUSBILL SET ISSH=TRUE WHERE BILLCODE=:c"),
+                      {{QStringLiteral("c"), code}});
     }
 
     int lineCount(const QString& code) {
         return con()
-            .query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE=:c"), {{QStringLiteral("c"), code}})
+            .query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE=:c"),
+                   {{QStringLiteral("c"), code}})
             .value(0, 0)
             .toInt();
     }

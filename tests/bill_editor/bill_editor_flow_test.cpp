@@ -21,7 +21,8 @@ QString barCode(int i) { return QStringLiteral("69%1").arg(i, 11, 10, QLatin1Cha
 void typeText(QWidget* window, const QString& text) {
     for (const QChar ch : text) {
         QWidget* to = window->focusWidget() ? window->focusWidget() : window;
-        QKeyEvent press(QEvent::KeyPress, ch.unicode() >= 'a' ? Qt::Key(ch.toUpper().unicode()) : Qt::Key(ch.unicode()),
+        QKeyEvent press(QEvent::KeyPress,
+                        ch.unicode() >= 'a' ? Qt::Key(ch.toUpper().unicode()) : Qt::Key(ch.unicode()),
                         Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(to, &press);
         QKeyEvent release(QEvent::KeyRelease, Qt::Key(ch.toUpper().unicode()), Qt::NoModifier, QString(ch));
@@ -43,15 +44,19 @@ protected:
         widgetTestApp();
         BillEditorFixture::SetUp();
         dm_->inTransaction([](fb::Transaction& tx) {
-            tx.execute(QStringLiteral("UPDATE OR INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES(:n, TRUE) MATCHING (CKNAME)"),
-                       {{QStringLiteral("n"), kWarehouse}});
-            tx.execute(QStringLiteral("INSERT INTO ZLEMPLOYEE(EMPCODE, EMPNAME, EMPSTATE) VALUES('E00001', '王五', TRUE)"));
+            tx.execute(
+                QStringLiteral(
+                    "UPDATE OR INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES(:n, TRUE) MATCHING (CKNAME)"),
+                {{QStringLiteral("n"), kWarehouse}});
+            tx.execute(QStringLiteral(
+                "INSERT INTO ZLEMPLOYEE(EMPCODE, EMPNAME, EMPSTATE) VALUES('E00001', '王五', TRUE)"));
             for (int i = 1; i <= 60; ++i)
-                tx.execute(QStringLiteral("INSERT INTO ZLSPINFO(SPCODE, SPNAME, SPSN, SPDW, SPINPRICE, SPOUTPRICE, "
-                                          "SPSTATE, IMCODE) VALUES(:c, :n, :sn, '个', 8, 12, TRUE, :c)"),
-                           {{QStringLiteral("c"), code(i)},
-                            {QStringLiteral("n"), QStringLiteral("商品") + QString::number(i)},
-                            {QStringLiteral("sn"), barCode(i)}});
+                tx.execute(
+                    QStringLiteral("INSERT INTO ZLSPINFO(SPCODE, SPNAME, SPSN, SPDW, SPINPRICE, SPOUTPRICE, "
+                                   "SPSTATE, IMCODE) VALUES(:c, :n, :sn, '个', 8, 12, TRUE, :c)"),
+                    {{QStringLiteral("c"), code(i)},
+                     {QStringLiteral("n"), QStringLiteral("商品") + QString::number(i)},
+                     {QStringLiteral("sn"), barCode(i)}});
         });
         choosers_.allGoods = dm_->query(QStringLiteral(
             "select a.*, COALESCE(b.spqty, 0) as spqty, COALESCE(b.spprice,0) as spprice from zlspinfo a "
@@ -95,8 +100,9 @@ TEST_F(BillEditorFlowTest, KeyboardAndScannerEnterAFiftyLineBill) {
 
     // Header: Enter in the picked boxes opens their pickers.
     choosers_.employees.enqueue(QStringLiteral("王五"));
-    choosers_.units.enqueue(UnitChoice{QStringLiteral("K00001"), QStringLiteral("甲公司"), QStringLiteral("北京路1号"),
-                                       QStringLiteral("123"), QStringLiteral("张")});
+    choosers_.units.enqueue(UnitChoice{QStringLiteral("K00001"), QStringLiteral("甲公司"),
+                                       QStringLiteral("北京路1号"), QStringLiteral("123"),
+                                       QStringLiteral("张")});
     choosers_.types.enqueue(QStringLiteral("销售出库"));
     for (const char* box : {"edtEmp", "edtCustom", "edtShType"}) {
         auto* edit = editor.findChild<QLineEdit*>(QString::fromLatin1(box));
@@ -137,14 +143,15 @@ TEST_F(BillEditorFlowTest, KeyboardAndScannerEnterAFiftyLineBill) {
     BillEditorDocument& doc = editor.document();
     EXPECT_EQ(doc.grid.lineCount(), 50);
     EXPECT_EQ(doc.grid.cell(26, BillGrid::ColQty), "2.00");
-    EXPECT_EQ(doc.header.sumQty, "76.00");  // 25 x 2 + 24 x 1 + 2
+    EXPECT_EQ(doc.header.sumQty, "76.00");     // 25 x 2 + 24 x 1 + 2
     EXPECT_EQ(doc.header.sumMoney, "912.00");  // x 12
     EXPECT_TRUE(prompts_.calls().isEmpty()) << prompts_.transcript().join('\n').toStdString();
 
     prompts_.answerYesNo(false);
     editor.findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
     EXPECT_EQ(prompts_.texts(), QStringList{kSaveQuestion});
-    const DataSet head = stored("SELECT BILLCODE, BILLQTY, BILLMONEY, BILLMAN, CUSCODE, CUSNAME, CUSADDR, ISSH FROM BUSBILL");
+    const DataSet head =
+        stored("SELECT BILLCODE, BILLQTY, BILLMONEY, BILLMAN, CUSCODE, CUSNAME, CUSADDR, ISSH FROM BUSBILL");
     ASSERT_EQ(head.rowCount(), 1);
     EXPECT_EQ(head.value(0, 0).toString(), "CK.20260506-00001");
     EXPECT_EQ(head.value(0, 1).value<Decimal>(), dec("76"));
@@ -209,13 +216,18 @@ TEST_F(BillEditorFlowTest, SaveAndApproveFollowsTheApproveRight) {
         bool approved;
     };
     const Case cases[] = {
-        {"with the right", false, {QStringLiteral("审核成功"), QStringLiteral("单据信息已保存并审核成功。")}, true},
+        {"with the right",
+         false,
+         {QStringLiteral("审核成功"), QStringLiteral("单据信息已保存并审核成功。")},
+         true},
         {"without the right", true, {QStringLiteral("单据保存成功。")}, false},
     };
-    con().execute(QStringLiteral(
-        "INSERT INTO ZLUSERMODULE(USERCODE, MAINKEY, UPKEY, MODULEENNAME, IFFORM, CANPOP) VALUES('u1', 10, 0, 'mmSXCH', 1, 1)"));
-    con().execute(QStringLiteral(
-        "INSERT INTO ZLUSERMODULE(USERCODE, MAINKEY, UPKEY, MODULEENNAME, IFFORM, CANPOP) VALUES('u1', 11, 10, 'btnSH', 0, 0)"));
+    con().execute(
+        QStringLiteral("INSERT INTO ZLUSERMODULE(USERCODE, MAINKEY, UPKEY, MODULEENNAME, IFFORM, CANPOP) "
+                       "VALUES('u1', 10, 0, 'mmSXCH', 1, 1)"));
+    con().execute(
+        QStringLiteral("INSERT INTO ZLUSERMODULE(USERCODE, MAINKEY, UPKEY, MODULEENNAME, IFFORM, CANPOP) "
+                       "VALUES('u1', 11, 10, 'btnSH', 0, 0)"));
     session_.SaveAndSh = true;
     for (const Case& c : cases) {
         session_.CurUserCode = c.withheld ? QStringLiteral("u1") : QStringLiteral("admin");
@@ -226,7 +238,8 @@ TEST_F(BillEditorFlowTest, SaveAndApproveFollowsTheApproveRight) {
         setLine(editor.document(), 1, 1, "2", "5");
         editor.show();
         QCoreApplication::processEvents();
-        EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("btnSH"))->isEnabled(), !c.withheld) << c.name;
+        EXPECT_EQ(editor.findChild<QPushButton*>(QStringLiteral("btnSH"))->isEnabled(), !c.withheld)
+            << c.name;
         editor.SaveBill();
         EXPECT_EQ(prompts_.texts(), c.texts) << c.name;
         EXPECT_EQ(prompts_.waitDepth(), 0);
@@ -252,7 +265,8 @@ TEST_F(BillEditorFlowTest, AReceiptSavedAndApprovedMovesTheStock) {
     EXPECT_EQ(prompts_.texts(), (QStringList{kSaveQuestion, QStringLiteral("审核成功"),
                                              QStringLiteral("单据信息已审核入账成功。")}));
     EXPECT_EQ(doc->header.code, "RK.20260506-00001");
-    const DataSet stock = stored("SELECT SPQTY, SPPRICE FROM STOCKINFO WHERE CKNAME='总仓' AND SPCODE='S00003'");
+    const DataSet stock =
+        stored("SELECT SPQTY, SPPRICE FROM STOCKINFO WHERE CKNAME='总仓' AND SPCODE='S00003'");
     ASSERT_EQ(stock.rowCount(), 1);
     EXPECT_EQ(stock.value(0, 0).value<Decimal>(), dec("10"));
     EXPECT_EQ(stock.value(0, 1).value<Decimal>(), dec("5"));
@@ -338,13 +352,16 @@ TEST_F(BillEditorFlowTest, EditingReplacesTheLinesAndCopyingMakesANewBill) {
     EXPECT_EQ(edit.header.sumMoney, "4.00");
     prompts_.answerYesNo(false);
     ASSERT_TRUE(edit.save());
-    EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("是否要删除选中的信息行？删除后不能恢复。"), kSaveQuestion}));
+    EXPECT_EQ(prompts_.texts(),
+              (QStringList{QStringLiteral("是否要删除选中的信息行？删除后不能恢复。"), kSaveQuestion}));
     const DataSet lines = con().query(QStringLiteral("SELECT SH, SPCODE FROM BUSBILL_2 WHERE BILLCODE=:c"),
                                       {{QStringLiteral("c"), billCode}});
     ASSERT_EQ(lines.rowCount(), 1);
     EXPECT_EQ(lines.value(0, 0).toInt(), 3);
     EXPECT_EQ(lines.value(0, 1).toString(), code(2));
-    EXPECT_EQ(stored("SELECT BILLMONEY FROM BUSBILL WHERE BILLCODE='CK.20260506-00001'").value(0, 0).value<Decimal>(),
+    EXPECT_EQ(stored("SELECT BILLMONEY FROM BUSBILL WHERE BILLCODE='CK.20260506-00001'")
+                  .value(0, 0)
+                  .value<Decimal>(),
               dec("4"));
 }
 
@@ -366,8 +383,9 @@ TEST_F(BillEditorFlowTest, ScannerAndPickerMessages) {
     prompts_.clear();
     choosers_.goods.enqueue({code(7), code(8), code(9)});
     doc->pickGoods(2);
-    EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral(
-                                    "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")});
+    EXPECT_EQ(prompts_.texts(),
+              QStringList{QStringLiteral(
+                  "当前表格不足填充您所选择的商品，部份选择的商品行被载断，请在下一张单中录入。")});
     EXPECT_EQ(doc->grid.cell(199, BillGrid::ColCode), code(7));
     EXPECT_EQ(doc->grid.cell(200, BillGrid::ColCode), code(8));
 
@@ -378,7 +396,8 @@ TEST_F(BillEditorFlowTest, ScannerAndPickerMessages) {
     doc->dropDownWarehouse = [&] { ++dropped; };
     doc->scan(barCode(5));
     EXPECT_EQ(doc->pickGoods(1), -1);
-    EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("请选择仓库。"), QStringLiteral("请选择仓库。")}));
+    EXPECT_EQ(prompts_.texts(),
+              (QStringList{QStringLiteral("请选择仓库。"), QStringLiteral("请选择仓库。")}));
     EXPECT_EQ(dropped, 2);
     EXPECT_EQ(choosers_.goodsCalls, 1);
 }
@@ -391,12 +410,16 @@ TEST_F(BillEditorFlowTest, ValidationStopsAtTheFirstGap) {
     };
     const Case cases[] = {
         {"handler", [](BillEditorDocument& d) { d.header.emp.clear(); }, QStringLiteral("请选择经手人。")},
-        {"unit", [](BillEditorDocument& d) { d.header.custom = QStringLiteral("  "); }, QStringLiteral("请选择对方单位。")},
-        {"warehouse", [](BillEditorDocument& d) { d.header.warehouse.clear(); }, QStringLiteral("请选择仓库")},
-        {"issue type", [](BillEditorDocument& d) { d.header.shType.clear(); }, QStringLiteral("请选择出库类型")},
+        {"unit", [](BillEditorDocument& d) { d.header.custom = QStringLiteral("  "); },
+         QStringLiteral("请选择对方单位。")},
+        {"warehouse", [](BillEditorDocument& d) { d.header.warehouse.clear(); },
+         QStringLiteral("请选择仓库")},
+        {"issue type", [](BillEditorDocument& d) { d.header.shType.clear(); },
+         QStringLiteral("请选择出库类型")},
         {"no lines", [](BillEditorDocument& d) { d.grid.clear(); },
          QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")},
-        {"unreadable price", [](BillEditorDocument& d) { d.grid.setCell(1, BillGrid::ColPrice, QStringLiteral("1..2")); },
+        {"unreadable price",
+         [](BillEditorDocument& d) { d.grid.setCell(1, BillGrid::ColPrice, QStringLiteral("1..2")); },
          QStringLiteral("表格中的商品资料填写不完整。如：数量、单价等商品信息")},
     };
     for (const Case& c : cases) {
@@ -417,7 +440,8 @@ TEST_F(BillEditorFlowTest, ValidationStopsAtTheFirstGap) {
     prompts_.answerYesNo(false);
     EXPECT_FALSE(doc->save());
     EXPECT_EQ(prompts_.texts(),
-              QStringList{QStringLiteral("商品【S00001】的当前出库数量大于该商品的库存数量，是否继续保存该单据？")});
+              QStringList{
+                  QStringLiteral("商品【S00001】的当前出库数量大于该商品的库存数量，是否继续保存该单据？")});
     // Receipts never ask.
     auto receipt = document(BillKind::Receipt);
     setLine(*receipt, 1, 1, "5", "1");

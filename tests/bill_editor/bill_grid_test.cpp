@@ -1,15 +1,17 @@
+#include "bills/rules/bill_grid.h"
+
 #include <gtest/gtest.h>
 
-#include "bills/rules/bill_grid.h"
-#include "bills/rules/bill_form_geometry.h"
-
 #include <QTemporaryDir>
+
+#include "bills/rules/bill_form_geometry.h"
 
 namespace {
 
 Decimal d(const char* t) { return *Decimal::parse(QString::fromLatin1(t)); }
 
-GoodsChoice goods(const QString& code, const char* out = "12", const char* in = "8", const char* stock = "9.5") {
+GoodsChoice goods(const QString& code, const char* out = "12", const char* in = "8",
+                  const char* stock = "9.5") {
     GoodsChoice g;
     g.spCode = code;
     g.spName = QStringLiteral("品名") + code;
@@ -22,7 +24,8 @@ GoodsChoice goods(const QString& code, const char* out = "12", const char* in = 
     return g;
 }
 
-void setLine(BillGrid& g, int row, const QString& code, const QString& qty, const QString& price, const QString& jk) {
+void setLine(BillGrid& g, int row, const QString& code, const QString& qty, const QString& price,
+             const QString& jk) {
     g.setCell(row, BillGrid::ColCode, code);
     g.setCell(row, BillGrid::ColName, QStringLiteral("品名"));
     g.setCell(row, BillGrid::ColQty, qty);
@@ -197,9 +200,9 @@ TEST(BillGridRows, EnterWalksTheEditableColumnsAndSavesAtTheEnd) {
         int toRow, toCol;
     };
     const Case cases[] = {
-        {5, 8, BillGrid::EnterMove::Move, 5, 9},    {5, 9, BillGrid::EnterMove::Move, 5, 10},
-        {5, 10, BillGrid::EnterMove::Move, 5, 11},  {5, 11, BillGrid::EnterMove::Move, 5, 13},
-        {5, 13, BillGrid::EnterMove::Move, 6, 1},   {200, 13, BillGrid::EnterMove::Save, 0, 0},
+        {5, 8, BillGrid::EnterMove::Move, 5, 9},       {5, 9, BillGrid::EnterMove::Move, 5, 10},
+        {5, 10, BillGrid::EnterMove::Move, 5, 11},     {5, 11, BillGrid::EnterMove::Move, 5, 13},
+        {5, 13, BillGrid::EnterMove::Move, 6, 1},      {200, 13, BillGrid::EnterMove::Save, 0, 0},
         {200, 11, BillGrid::EnterMove::Move, 200, 13}, {5, 3, BillGrid::EnterMove::Stay, 0, 0},
     };
     for (const Case& c : cases) {
@@ -218,7 +221,8 @@ TEST(BillGridRows, EnterWalksTheEditableColumnsAndSavesAtTheEnd) {
 
 TEST(BillFormGeometryFile, DefaultsAndRoundTrip) {
     QTemporaryDir dir;
-    const QString path = BillFormGeometry::filePath(dir.path() + QStringLiteral("/GridDB"), QStringLiteral("TfrmSXCHBill"));
+    const QString path =
+        BillFormGeometry::filePath(dir.path() + QStringLiteral("/GridDB"), QStringLiteral("TfrmSXCHBill"));
     EXPECT_TRUE(path.endsWith(QStringLiteral("/GridDB/TfrmSXCHBill.ini")));
     BillFormGeometry g = BillFormGeometry::read(path);
     EXPECT_EQ(g.width, 916);

@@ -31,8 +31,9 @@ TEST_F(BillStoreTest, InsertStoresHeaderAndLinesUnderTheNextCodeOfTheDay) {
     EXPECT_EQ(loaded->lines[2].spMoney, dec("9.9999"));
     EXPECT_EQ(loaded->lines[1].spCode, "S00001");
 
-    const DataSet inMoney = con().query(
-        QStringLiteral("SELECT SPINMONEY FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"), {{QStringLiteral("c"), code}});
+    const DataSet inMoney =
+        con().query(QStringLiteral("SELECT SPINMONEY FROM BUSBILL_2 WHERE BILLCODE=:c ORDER BY SH"),
+                    {{QStringLiteral("c"), code}});
     EXPECT_EQ(inMoney.value(0, 0).value<Decimal>(), dec("13"));
     EXPECT_EQ(inMoney.value(2, 0).value<Decimal>(), dec("3.3333"));  // 3 x 1.1111
 
@@ -61,9 +62,10 @@ TEST_F(BillStoreTest, UpdateReplacesTheLinesAndKeepsTheCreationTime) {
     BillStore store(*dm_);
     BillHeader h = header(BillKind::Receipt);
     const QString code = store.insertBill(h, {line(1, "S00001", "1", "1"), line(2, "S00002", "1", "1")});
-    con().execute(QStringLiteral("UPDATE BUSBILL SET INPUTDATE='2026-05-01 08:00:00', SHMAN='x', ISPRINT=TRUE, "
-                                 "ISOVER=TRUE WHERE BILLCODE=:c"),
-                  {{QStringLiteral("c"), code}});
+    con().execute(
+        QStringLiteral("UPDATE BUSBILL SET INPUTDATE='2026-05-01 08:00:00', SHMAN='x', ISPRINT=TRUE, "
+                       "ISOVER=TRUE WHERE BILLCODE=:c"),
+        {{QStringLiteral("c"), code}});
     session_.CurUserName = QStringLiteral("赵六");
     h.billNote = QStringLiteral("改过");
     EXPECT_EQ(store.updateBill(h, {line(3, "S00009", "4", "2")}), BillStore::UpdateResult::Updated);

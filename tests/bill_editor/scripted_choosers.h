@@ -39,7 +39,9 @@ public:
         }
         return out;
     }
-    std::optional<UnitChoice> chooseUnit() override { return units.isEmpty() ? std::nullopt : units.dequeue(); }
+    std::optional<UnitChoice> chooseUnit() override {
+        return units.isEmpty() ? std::nullopt : units.dequeue();
+    }
     QString chooseEmployee() override { return employees.isEmpty() ? QString() : employees.dequeue(); }
     QString chooseType(int code) override {
         typeCodes.append(code);

@@ -120,7 +120,8 @@ TEST_F(SourceAndViewTest, AViewedBillOffersNoEditing) {
         EXPECT_FALSE(editor.findChild<QToolButton*>(QStringLiteral("btnSelectSp"))->isVisible());
         EXPECT_FALSE(editor.findChild<QToolButton*>(QStringLiteral("btnPrice"))->isVisible());
     }
-    EXPECT_FALSE(editor.grid()->model()->flags(editor.grid()->model()->index(0, BillGrid::ColQty)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(editor.grid()->model()->flags(editor.grid()->model()->index(0, BillGrid::ColQty)) &
+                 Qt::ItemIsEditable);
     editor.SaveBill();
     EXPECT_TRUE(prompts_.calls().isEmpty());
     EXPECT_EQ(editor.document().grid.cell(2, BillGrid::ColMoney), "18.00");
@@ -193,6 +194,7 @@ TEST_F(SourceAndViewTest, TheEditorTakesTheColumnTitlesOfTheOpenList) {
     QCoreApplication::processEvents();
     EXPECT_EQ(editor.grid()->model()->headerData(BillGrid::ColQty, Qt::Horizontal).toString(), "出库数");
     bool found = false;
-    for (auto* label : editor.findChildren<QLabel*>()) found = found || label->text() == QStringLiteral("客户名称");
+    for (auto* label : editor.findChildren<QLabel*>())
+        found = found || label->text() == QStringLiteral("客户名称");
     EXPECT_TRUE(found);
 }

@@ -63,8 +63,9 @@ bool BillEditorDocument::newBill() {
     header.emp = s.DefaultEmp;
     try {
         if (s.ManType) {
-            const DataSet r = dm_.query(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpName=:sName "),
-                                        {{QStringLiteral("sName"), s.CurUserName.trimmed()}});
+            const DataSet r =
+                dm_.query(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpName=:sName "),
+                          {{QStringLiteral("sName"), s.CurUserName.trimmed()}});
             header.emp = r.isEmpty() ? QString() : s.CurUserName.trimmed();
         }
     } catch (const std::exception&) {
@@ -217,7 +218,8 @@ bool BillEditorDocument::needWarehouse() {
 QString BillEditorDocument::goodsSql(const QString& condition) const {
     return QStringLiteral(
                "select a.*, COALESCE(b.spqty, 0) as spqty, COALESCE(b.spprice,0) as spprice,  "
-               "COALESCE(b.ckname,'') as ckname from zlspinfo a left join stockinfo b on a.spcode=b.spcode and "
+               "COALESCE(b.ckname,'') as ckname from zlspinfo a left join stockinfo b on a.spcode=b.spcode "
+               "and "
                "b.ckname=") +
            SqlQuote(header.warehouse.trimmed()) + condition;
 }
@@ -233,11 +235,12 @@ int BillEditorDocument::lookUpTypedCode(int row) {
     const QString typed = grid.trimmed(row, BillGrid::ColCode);
     if (typed.isEmpty() || needWarehouse()) return -1;
     const QString p = SqlQuote(QStringLiteral("%") + typed + QStringLiteral("%"));
-    const QString sql = goodsSql(QStringLiteral(" WHERE (a.SPSTATE=TRUE) and (a.IMCode LIKE ") + p +
-                                 QStringLiteral(" OR a.SpName LIKE ") + p + QStringLiteral(" OR a.SPSN LIKE ") + p +
-                                 QStringLiteral(" OR a.SPPINPAI LIKE ") + p + QStringLiteral(" OR a.SPNOTE LIKE ") +
-                                 p + QStringLiteral(" OR a.SpKg LIKE ") + p + QStringLiteral(" OR a.SpCode LIKE ") +
-                                 p + QStringLiteral(")"));
+    const QString sql =
+        goodsSql(QStringLiteral(" WHERE (a.SPSTATE=TRUE) and (a.IMCode LIKE ") + p +
+                 QStringLiteral(" OR a.SpName LIKE ") + p + QStringLiteral(" OR a.SPSN LIKE ") + p +
+                 QStringLiteral(" OR a.SPPINPAI LIKE ") + p + QStringLiteral(" OR a.SPNOTE LIKE ") + p +
+                 QStringLiteral(" OR a.SpKg LIKE ") + p + QStringLiteral(" OR a.SpCode LIKE ") + p +
+                 QStringLiteral(")"));
     DataSet& found = dm_.sharedQuery(QStringLiteral("fdSelectSP"));
     try {
         dm_.open(found, sql);
@@ -300,8 +303,9 @@ void BillEditorDocument::recentPrice(int row) {
     const QString where = QStringLiteral(" WHERE a.BillType=") + type +
                           QStringLiteral(" AND a.BillCode=b.BillCode and b.SpCode=") + SqlQuote(code) +
                           QStringLiteral(" and a.CUSCODE=") + SqlQuote(unit);
-    const QString sql = QStringLiteral("SELECT a.BillCode, a.dDate, a.BILLMAN, b.SpPrice from BUSBILL a, BUSBILL_2 b "
-                                       "WHERE a.BillType=") +
+    const QString sql = QStringLiteral(
+                            "SELECT a.BillCode, a.dDate, a.BILLMAN, b.SpPrice from BUSBILL a, BUSBILL_2 b "
+                            "WHERE a.BillType=") +
                         type + QStringLiteral(" AND a.billcode=b.billcode  and b.SpCode=") + SqlQuote(code) +
                         QStringLiteral(" and a.CUSCODE=") + SqlQuote(unit) +
                         QStringLiteral(" and a.dDate BETWEEN :dt1 and :dt2");

@@ -56,7 +56,7 @@ public:
     BillHeaderTexts header;
     BillGrid grid;
     const BillEditorControls& controls() const { return controls_; }
-    bool isSaved() const { return ifSave_; }  // FIfsave
+    bool isSaved() const { return ifSave_; }      // FIfsave
     bool approveWasOn() const { return fisSh_; }  // FisSh
 
     // A right withholds the approve button: it stays off whatever the state says.
@@ -64,8 +64,8 @@ public:
     bool approveRight() const { return approveRight_; }
 
     // What the window does on the document's request.
-    std::function<void()> dropDownWarehouse;  // the warehouse box opens its list
-    std::function<void()> focusScanBox;       // the bar-code box text is selected and focused
+    std::function<void()> dropDownWarehouse;                 // the warehouse box opens its list
+    std::function<void()> focusScanBox;                      // the bar-code box text is selected and focused
     std::function<void(const QString& billCode)> printHook;  // print manager for the stored bill
 
     // ---- opening ----

@@ -33,6 +33,7 @@ void BillFormGeometry::write(const QString& path, const BillFormGeometry& g) {
     QSettings ini(path, QSettings::IniFormat);
     ini.setValue(QStringLiteral("FormXY/x"), g.width);
     ini.setValue(QStringLiteral("FormXY/Y"), g.height);
-    for (int c = 1; c < g.columnWidths.size(); ++c) ini.setValue(QStringLiteral("FormGrid/%1").arg(c), g.columnWidths[c]);
+    for (int c = 1; c < g.columnWidths.size(); ++c)
+        ini.setValue(QStringLiteral("FormGrid/%1").arg(c), g.columnWidths[c]);
     ini.sync();
 }

@@ -57,7 +57,9 @@ BillGrid::BillGrid(const BillGridOptions& options) : options_(options) {
     clear();
 }
 
-Decimal BillGrid::parseOrZero(const QString& text) { return Decimal::parse(text.trimmed()).value_or(Decimal()); }
+Decimal BillGrid::parseOrZero(const QString& text) {
+    return Decimal::parse(text.trimmed()).value_or(Decimal());
+}
 
 QString BillGrid::cell(int row, int col) const {
     if (row < 0 || row >= rowCount() || col < 0 || col >= ColumnCount) return QString();

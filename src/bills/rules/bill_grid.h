@@ -92,7 +92,7 @@ public:
     void clear();
     // GetGridRowCount: rows whose goods code is non-blank.
     int lineCount() const;
-    int firstFreeRow() const;  // -1 when every row holds a line
+    int firstFreeRow() const;                  // -1 when every row holds a line
     int rowOfCode(const QString& code) const;  // first line of that goods code, -1 when none
 
     // ---- filling ----
@@ -122,7 +122,8 @@ public:
     // The recalculation after each change. currentCol 12 with an amount in the current row derives
     // the prices from the amount. An unparsable quantity or amount there answers an error text and
     // changes nothing more. yhMoney is the bill discount box's text.
-    std::optional<QString> recalculate(int currentRow, int currentCol, const QString& yhMoney, BillTotals* totals);
+    std::optional<QString> recalculate(int currentRow, int currentCol, const QString& yhMoney,
+                                       BillTotals* totals);
     // Totals alone (no cell changes).
     BillTotals totals(const QString& yhMoney) const;
 

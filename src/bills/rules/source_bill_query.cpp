@@ -6,13 +6,16 @@
 namespace source_bill_query {
 
 namespace {
-bool isReceipt(const QString& billType) { return billType.trimmed().compare(QStringLiteral("RK"), Qt::CaseInsensitive) == 0; }
+bool isReceipt(const QString& billType) {
+    return billType.trimmed().compare(QStringLiteral("RK"), Qt::CaseInsensitive) == 0;
+}
 }  // namespace
 
 QString billsSql(const QString& billType, const QDate& from, const QDate& to) {
     return QStringLiteral("select * from busbill WHERE BILLTYPE=") +
            (isReceipt(billType) ? QStringLiteral("'RK'") : QStringLiteral("'CK'")) +
-           QStringLiteral(" AND dDate BETWEEN ") + SqlDateLiteral(from) + QStringLiteral(" AND ") + SqlDateLiteral(to);
+           QStringLiteral(" AND dDate BETWEEN ") + SqlDateLiteral(from) + QStringLiteral(" AND ") +
+           SqlDateLiteral(to);
 }
 
 QString fieldFlag(const QString& billType) {
