@@ -23,6 +23,7 @@
 #include "framework/rules/error_text.h"
 #include "masterdata/goods_edit_page.h"
 #include "masterdata/goods_placeholder.h"
+#include "printing/print_launcher.h"
 #include "masterdata/rules/goods_list_actions.h"
 
 namespace {
@@ -130,7 +131,7 @@ void TfrmZlSp::buildControls() {
     connect(btnState, &QCheckBox::toggled, this, &TfrmZlSp::hideStoppedToggled);
     // Marks belong to the rows of one load, paging included.
     connect(pager(), &GridPager::pageLoaded, DBGrid, &DataGrid::clearMarks);
-    connect(btnPrintBarCode, &QPushButton::clicked, this, [] { ShowGoodsPlaceholder(QStringLiteral("打印标签条码")); });
+    connect(btnPrintBarCode, &QPushButton::clicked, this, [this] { ShowBarcodeLabels(dm_, {}, this); });
 }
 
 void TfrmZlSp::FormCreate() {

@@ -4,7 +4,7 @@
 
 #include "core/prompter.h"
 
-// The goods import and the label printing are not part of this build yet: their buttons say so.
+// The goods import is not part of this build yet: its button says so.
 inline void ShowGoodsPlaceholder(const QString& feature) {
     ShowInfo(QStringLiteral("“") + feature + QStringLiteral("”功能暂未开放，敬请期待。"));
 }

@@ -71,17 +71,6 @@ DataSet BarcodeLabelList::goodsByCodes(Tdm& dm, const QStringList& codes) {
     return out;
 }
 
-DataSet BarcodeLabelList::searchGoods(Tdm& dm, const QString& text) {
-    const QString t = text.trimmed();
-    QString sql = QStringLiteral("SELECT %1 FROM ZLSPINFO WHERE SPSTATE=TRUE").arg(kGoodsColumns);
-    QVariantMap params;
-    if (!t.isEmpty()) {
-        sql += QStringLiteral(" AND (SPCODE CONTAINING :s OR SPNAME CONTAINING :s OR IMCODE CONTAINING :s OR SPSN CONTAINING :s)");
-        params.insert(QStringLiteral("s"), t);
-    }
-    return dm.query(sql + QStringLiteral(" ORDER BY SPCODE"), params);
-}
-
 bool BarcodeLabelList::buildPrintData() {
     if (fmBarCode_.isEmpty()) {
         ShowWarning(QStringLiteral("没有数据可打印，请点击上面的【添加商品】按钮加入需要打印的商品。"));

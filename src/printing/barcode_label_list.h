@@ -26,8 +26,7 @@ public:
     int addGoods(const DataSet& chosen);
     // The goods of the given codes, read from ZLSPINFO, in the order given.
     static DataSet goodsByCodes(Tdm& dm, const QStringList& codes);
-    // Goods in use whose code, name, mnemonic or barcode contains text (all when blank).
-    static DataSet searchGoods(Tdm& dm, const QString& text);
+
     void clear() { fmBarCode_.clearRows(); }
 
     // Rebuilds the print data: per label-list row, in order, SpPrintQty copies (none for 0 or

@@ -12,56 +12,23 @@
 #include "core/decimal.h"
 #include "core/prompter.h"
 #include "data/data_module.h"
+#include "masterdata/goods_picker_page.h"
 #include "printing/print_launcher.h"
 
 namespace {
 
-// A small goods chooser: search text, the goods in use, several rows may be chosen.
+// The goods picker of the goods pages: the goods in use, several rows may be marked.
 bool chooseGoods(Tdm& dm, QWidget* parent, DataSet& chosen) {
-    QDialog dialog(parent);
-    dialog.setWindowTitle(QStringLiteral("选择商品"));
-    dialog.resize(640, 420);
-    auto* search = new QLineEdit(&dialog);
-    search->setPlaceholderText(QStringLiteral("输入编码、名称、助记码或条形码查找"));
-    auto* grid = new QTableWidget(&dialog);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(search);
-    layout->addWidget(grid, 1);
-    layout->addWidget(buttons);
-    DataSet goods;
-    auto load = [&] {
-        try {
-            goods = BarcodeLabelList::searchGoods(dm, search->text());
-        } catch (const std::exception& e) {
-            ShowError(QStringLiteral("错误信息：") + QString::fromUtf8(e.what()));
-            return;
-        }
-        const QStringList cols{QStringLiteral("SPCODE"), QStringLiteral("SPNAME"), QStringLiteral("SPKG"), QStringLiteral("SPSN")};
-        grid->clear();
-        grid->setColumnCount(cols.size());
-        grid->setHorizontalHeaderLabels({QStringLiteral("商品编码"), QStringLiteral("商品名称"), QStringLiteral("规格型号"),
-                                         QStringLiteral("条形码")});
-        grid->setRowCount(goods.rowCount());
-        for (int r = 0; r < goods.rowCount(); ++r)
-            for (int c = 0; c < cols.size(); ++c)
-                grid->setItem(r, c, new QTableWidgetItem(goods.displayText(r, cols[c])));
-    };
-    QObject::connect(search, &QLineEdit::returnPressed, &dialog, load);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    QObject::connect(grid, &QTableWidget::cellDoubleClicked, &dialog, &QDialog::accept);
-    load();
-    if (dialog.exec() != QDialog::Accepted) return false;
+    TfrmSelectSp picker(dm, QString(), /*multiSelect=*/true, parent);
+    if (!picker.ShowSpInfo(QString())) {
+        picker.CloseData();
+        return false;
+    }
+    const DataSet& goods = picker.data();
     chosen = DataSet();
     for (const DataSetColumn& c : goods.columns()) chosen.addColumn(c.name, c.type, c.size);
-    for (int r = 0; r < goods.rowCount(); ++r)
-        if (grid->item(r, 0) && grid->item(r, 0)->isSelected()) chosen.appendRow(goods.rowMap(r));
+    for (int r : picker.selectedRowIndexes()) chosen.appendRow(goods.rowMap(r));
+    picker.CloseData();
     return true;
 }
 

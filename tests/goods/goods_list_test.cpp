@@ -245,11 +245,9 @@ TEST_F(GoodsListTest, CategoryNodeListsItsClassAndTheClassesBelow) {
     EXPECT_EQ(rows().rowCount(), 3);
 }
 
-TEST_F(GoodsListTest, ImportAndLabelPrintingSayTheyAreNotAvailableYet) {
+TEST_F(GoodsListTest, ImportSaysItIsNotAvailableYet) {
     open();
     page_->btnPrint->click();
-    page_->btnPrintBarCode->click();
-    EXPECT_EQ(prompts_.transcript(), (QStringList{info("“导入”功能暂未开放，敬请期待。"),
-                                                  info("“打印标签条码”功能暂未开放，敬请期待。")}));
+    EXPECT_EQ(prompts_.transcript(), (QStringList{info("“导入”功能暂未开放，敬请期待。")}));
     EXPECT_EQ(page_->btnPrint->text(), QStringLiteral("导入"));
 }
