@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
-#include <QFile>
 #include <QVariant>
 #include <QVector>
 
@@ -17,7 +16,6 @@
 #include "data/fb/statement.h"
 #include "data/fb/statement_plan.h"
 #include "data/fb/transaction.h"
-#include "data/schema/sql_script.h"
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
 #include "support/template_copy.h"
@@ -39,7 +37,6 @@ protected:
         db_ = new TempAccountSet(QStringLiteral("plans"));
         ASSERT_TRUE(db_->isValid()) << db_->error().toStdString();
         con_ = new fb::Connection(db_->params());
-        applyPerformanceIndexes(*con_);
         fill(*con_);
         // Selectivities as a used account set has them (the template measured empty tables).
         const DataSet names = con_->query(QStringLiteral(
@@ -50,19 +47,6 @@ protected:
     static void TearDownTestSuite() {
         delete con_;
         delete db_;
-    }
-
-    // The indexes of the performance schema file that the template does not carry yet are made
-    // here, as they would be on an account set made before that file existed.
-    static void applyPerformanceIndexes(fb::Connection& con) {
-        QFile f(template_copy::schemaDir() + QStringLiteral("/03_performance_indexes.sql"));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        for (const QString& statement : SqlScript::split(QString::fromUtf8(f.readAll()))) {
-            const QString name = statement.section(QLatin1Char(' '), 3, 3).toUpper();  // CREATE DESCENDING INDEX <name>
-            const DataSet found = con.query(QStringLiteral("SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$INDEX_NAME=:n"),
-                                            {{QStringLiteral("n"), name}});
-            if (found.value(0, 0).toInt() == 0) con.execute(statement);
-        }
     }
 
     // 400 goods in 8 categories, 2 warehouses with stock of most goods, 600 bills of 3 lines.
