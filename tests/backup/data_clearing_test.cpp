@@ -94,6 +94,8 @@ TEST_F(DataClearingTest, AFailingTableIsMarkedAndTheOthersAreStillCleared) {
     dm_->execute(QStringLiteral("CREATE EXCEPTION E_KEEP 'warehouses stay'"));
     dm_->execute(
         QStringLiteral("CREATE TRIGGER T_KEEP_CK FOR ZLCKINFO BEFORE DELETE AS BEGIN EXCEPTION E_KEEP; END"));
+    const int templatesBefore = rows("REPORTS");
+    ASSERT_GT(templatesBefore, 0);
     TfrmInitSys page(*dm_);
     page.rbSystem->click();
     prompts_.answerYesNo(true);
@@ -107,7 +109,7 @@ TEST_F(DataClearingTest, AFailingTableIsMarkedAndTheOthersAreStillCleared) {
     // Operators, rights, templates, display names and the company are not on the list.
     EXPECT_GT(rows("ZLUSERINFO"), 0);
     EXPECT_GT(rows("ZLUSERMODULE"), 0);
-    EXPECT_EQ(rows("REPORTS"), 1);
+    EXPECT_EQ(rows("REPORTS"), templatesBefore);
     EXPECT_EQ(rows("SYSFIELDINFO"), 1);
     EXPECT_EQ(rows("ZLCOMPANY"), 1);
     EXPECT_EQ(logRows(kLog), 1);

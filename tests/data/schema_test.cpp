@@ -399,7 +399,7 @@ TEST_F(TemplateAccountSet, KeepsTheOperationLogAndPrintTemplates) {
     EXPECT_EQ(1, con_.query("SELECT * FROM TABLE_EX2").rowCount());
     con_.execute("INSERT INTO REPORTS (REPORTNAME, ORDERNO, ISVISIBLE, TYPE, ReportOBJ) VALUES ('出库单', 1, TRUE, 1, :o)",
                  {{"o", QByteArray("\x00\x01template", 10)}});
-    const DataSet reports = con_.query("SELECT ReportOBJ FROM REPORTS WHERE ISVISIBLE=TRUE");
+    const DataSet reports = con_.query("SELECT ReportOBJ FROM REPORTS WHERE ISVISIBLE=TRUE AND REPORTNAME='出库单'");
     ASSERT_EQ(1, reports.rowCount());
     EXPECT_EQ(QByteArray("\x00\x01template", 10), reports.value(0, "REPORTOBJ").toByteArray());
 }
