@@ -49,20 +49,8 @@ protected:
     void SetUp() override {
         FrameworkDbTest::SetUp();
         if (HasFatalFailure()) return;
-        loadShippedTemplates();
-    }
-
-    // The template account set holds the shipped templates once the build runs their seed file;
-    // until then the test account set gets them from the same file.
-    void loadShippedTemplates() {
-        if (count(QStringLiteral("SELECT COUNT(*) FROM REPORTS")) > 0) return;
-        QFile file(QStringLiteral(XM_SOURCE_DIR "/src/data/schema/50_report_templates.sql"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QStringList statements = SqlScript::split(QString::fromUtf8(file.readAll()));
-        dm_->inTransaction([&](fb::Transaction& tx) {
-            for (const QString& s : statements)
-                if (!SqlScript::isCommit(s)) tx.execute(s);
-        });
+        // A new account set comes with the shipped print templates.
+        ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM REPORTS")), 0);
     }
 
     QTemporaryDir out_;
