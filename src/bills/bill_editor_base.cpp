@@ -32,6 +32,7 @@
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "framework/button_edit.h"
+#include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
 #include "printing/print_launcher.h"
 
@@ -579,27 +580,7 @@ void TfrmBaseBillForm::ChooseFromSourceBills() {
     act([this] { doc_.chooseFromSourceBills(); });
 }
 
-void TfrmBaseBillForm::ShowColumnDialog() {
-    QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("表格列设置"));
-    auto* layout = new QVBoxLayout(&dialog);
-    QList<QCheckBox*> boxes;
-    for (int c = BillGrid::ColCode; c <= BillGrid::ColNote; ++c) {
-        auto* box = new QCheckBox(doc_.grid.cell(0, c), &dialog);
-        box->setChecked(!strGrid_->isColumnHidden(c));
-        layout->addWidget(box);
-        boxes.append(box);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("取消"));
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    if (dialog.exec() != QDialog::Accepted) return;
-    for (int i = 0; i < boxes.size(); ++i)
-        strGrid_->setColumnHidden(BillGrid::ColCode + i, !boxes[i]->isChecked());
-}
+void TfrmBaseBillForm::ShowColumnDialog() { ShowLineGridColumnSettings(strGrid_); }
 
 // ---------------------------------------------------------------------------------------------
 // grid

@@ -28,7 +28,7 @@ bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName) {
     return true;
 }
 
-bool ShowLineGridColumnSettings(QTableWidget* strGrid) {
+bool ShowLineGridColumnSettings(QTableView* strGrid) {
     if (!strGrid) return false;
     if (lineGridHandler()) lineGridHandler()(strGrid);
     else TfrmstrGridColSet::ShowME(strGrid);

@@ -4,13 +4,13 @@
 #include <functional>
 
 class DataGrid;
-class QTableWidget;
+class QTableView;
 
 // "表格列设置" of the list and report pages and of the bill editors. The pages call these; they
 // open the column-settings pages (TfrmSetCol, TfrmstrGridColSet) modally. A test may put a
 // handler of its own in their place.
 using ColumnSettingsHandler = std::function<void(DataGrid* grid, bool isEdit, const QString& pageName)>;
-using LineGridColumnSettingsHandler = std::function<void(QTableWidget* strGrid)>;
+using LineGridColumnSettingsHandler = std::function<void(QTableView* strGrid)>;
 
 // A handler in place of the page; an empty one restores the page.
 void SetColumnSettingsHandler(ColumnSettingsHandler handler);
@@ -24,7 +24,7 @@ void SetLineGridColumnSettingsHandler(LineGridColumnSettingsHandler handler);
 bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName);
 
 // Opens the column settings for the line grid of a bill editor. False when there is no grid.
-bool ShowLineGridColumnSettings(QTableWidget* strGrid);
+bool ShowLineGridColumnSettings(QTableView* strGrid);
 
 // Property of a DataGrid: the table under which its column titles are stored and read
 // (upper case, e.g. "ZLSPINFO").

@@ -9,7 +9,7 @@
 #include "core/prompter.h"
 #include "framework/rules/column_settings_rules.h"
 
-TfrmstrGridColSet::TfrmstrGridColSet(QTableWidget* grid, QWidget* parent) : TfrmBase(parent), strGrid(grid) {
+TfrmstrGridColSet::TfrmstrGridColSet(QTableView* grid, QWidget* parent) : TfrmBase(parent), strGrid(grid) {
     setObjectName(QStringLiteral("frmstrGridColSet"));
     setWindowTitle(QStringLiteral("表格列设置"));
     lView = new QTreeWidget(this);
@@ -42,25 +42,31 @@ TfrmstrGridColSet::TfrmstrGridColSet(QTableWidget* grid, QWidget* parent) : Tfrm
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmstrGridColSet::ShowME(QTableWidget* grid, QWidget* parent) {
+void TfrmstrGridColSet::ShowME(QTableView* grid, QWidget* parent) {
     TfrmstrGridColSet page(grid, parent ? parent : grid ? grid->window() : nullptr);
     page.exec();
 }
 
-QStringList TfrmstrGridColSet::headersOf(const QTableWidget* grid) {
+QStringList TfrmstrGridColSet::headersOf(const QTableView* grid) {
     QStringList headers;
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        const QTableWidgetItem* header = grid->horizontalHeaderItem(c);
-        QString text = header ? header->text() : QString();
-        if (text.trimmed().isEmpty() && grid->rowCount() > 0 && grid->item(0, c)) text = grid->item(0, c)->text();
+    const QAbstractItemModel* model = grid->model();
+    if (!model) return headers;
+    // A string grid without header items would report the section numbers as titles.
+    const auto* table = qobject_cast<const QTableWidget*>(grid);
+    for (int c = 0; c < model->columnCount(); ++c) {
+        QString text;
+        if (table) text = table->horizontalHeaderItem(c) ? table->horizontalHeaderItem(c)->text() : QString();
+        else text = model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (text.trimmed().isEmpty() && model->rowCount() > 0) text = model->index(0, c).data().toString();
         headers << text;
     }
     return headers;
 }
 
-QList<int> TfrmstrGridColSet::widthsOf(const QTableWidget* grid) {
+QList<int> TfrmstrGridColSet::widthsOf(const QTableView* grid) {
     QList<int> widths;
-    for (int c = 0; c < grid->columnCount(); ++c)
+    const int columns = grid->model() ? grid->model()->columnCount() : 0;
+    for (int c = 0; c < columns; ++c)
         widths << (grid->isColumnHidden(c) ? column_settings::kHiddenWidth : grid->columnWidth(c));
     return widths;
 }

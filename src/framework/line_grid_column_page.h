@@ -5,7 +5,7 @@
 #include "framework/base_window.h"
 
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class QTreeWidget;
 
 // "表格列设置" of the bill editors: one row per titled column of the line grid from the second
@@ -16,14 +16,14 @@ class QTreeWidget;
 class TfrmstrGridColSet : public TfrmBase {
     Q_OBJECT
 public:
-    explicit TfrmstrGridColSet(QTableWidget* grid, QWidget* parent = nullptr);
+    explicit TfrmstrGridColSet(QTableView* grid, QWidget* parent = nullptr);
 
     // Opens the page modally on the grid and frees it afterwards.
-    static void ShowME(QTableWidget* grid, QWidget* parent = nullptr);
+    static void ShowME(QTableView* grid, QWidget* parent = nullptr);
 
     // The titles of the grid's columns and their widths, -1 for a hidden column.
-    static QStringList headersOf(const QTableWidget* grid);
-    static QList<int> widthsOf(const QTableWidget* grid);
+    static QStringList headersOf(const QTableView* grid);
+    static QList<int> widthsOf(const QTableView* grid);
 
     // "保存设置": true when the choice was applied (and the page closed).
     bool saveSettings();
@@ -33,5 +33,5 @@ public:
     QPushButton* btnClose = nullptr;
 
 private:
-    QTableWidget* strGrid;
+    QTableView* strGrid;
 };

@@ -6,6 +6,9 @@
 #include "bill_editor_fixture.h"
 #include "bills/issue_bill_editor.h"
 #include "bills/receipt_bill_editor.h"
+#include "bills/rules/bill_grid.h"
+#include "framework/column_settings_hook.h"
+#include "framework/line_grid_column_page.h"
 #include "framework/widget_test_support.h"
 #include "scripted_choosers.h"
 
@@ -449,4 +452,17 @@ TEST_F(BillEditorFlowTest, ValidationStopsAtTheFirstGap) {
     prompts_.answerYesNo(false);
     EXPECT_TRUE(receipt->save());
     EXPECT_EQ(prompts_.texts(), QStringList{kSaveQuestion});
+}
+
+// "表格列设置" of the editor works on its line grid and sees the grid's titles.
+TEST_F(BillEditorFlowTest, ColumnSettingsOpenOnTheLineGrid) {
+    TfrmSXCHBill editor(*dm_, &choosers_);
+    ASSERT_TRUE(editor.AddRecord());
+    QStringList titles;
+    SetLineGridColumnSettingsHandler([&](QTableView* grid) { titles = TfrmstrGridColSet::headersOf(grid); });
+    editor.ShowColumnDialog();
+    SetLineGridColumnSettingsHandler(nullptr);
+    ASSERT_GT(titles.size(), 13);
+    EXPECT_EQ(titles.at(BillGrid::ColCode), editor.document().grid.cell(0, BillGrid::ColCode));
+    EXPECT_FALSE(titles.at(BillGrid::ColCode).trimmed().isEmpty());
 }
