@@ -6,7 +6,6 @@
 #include <QClipboard>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>

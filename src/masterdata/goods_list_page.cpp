@@ -22,13 +22,28 @@
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
 #include "masterdata/goods_edit_page.h"
+#include "masterdata/goods_picker_page.h"
 #include "masterdata/goods_placeholder.h"
-#include "printing/print_launcher.h"
 #include "masterdata/rules/goods_list_actions.h"
+#include "printing/print_launcher.h"
 
 namespace {
 
 TfrmZlSp* g_open = nullptr;
+
+// The label page adds goods through the goods picker: the goods in use, several rows marked.
+bool pickGoodsForLabels(Tdm& dm, QWidget* parent, DataSet& chosen) {
+    TfrmSelectSp picker(dm, QString(), /*multiSelect=*/true, parent);
+    const bool picked = picker.ShowSpInfo(QString());
+    if (picked) {
+        const DataSet& goods = picker.data();
+        chosen = DataSet();
+        for (const DataSetColumn& c : goods.columns()) chosen.addColumn(c.name, c.type, c.size);
+        for (int r : picker.selectedRowIndexes()) chosen.appendRow(goods.rowMap(r));
+    }
+    picker.CloseData();
+    return picked;
+}
 
 const QString kClassTable = QStringLiteral("ZlSpClass");
 
@@ -131,7 +146,10 @@ void TfrmZlSp::buildControls() {
     connect(btnState, &QCheckBox::toggled, this, &TfrmZlSp::hideStoppedToggled);
     // Marks belong to the rows of one load, paging included.
     connect(pager(), &GridPager::pageLoaded, DBGrid, &DataGrid::clearMarks);
-    connect(btnPrintBarCode, &QPushButton::clicked, this, [this] { ShowBarcodeLabels(dm_, {}, this); });
+    connect(btnPrintBarCode, &QPushButton::clicked, this, [this] {
+        ShowBarcodeLabels(dm_, {}, [this](QWidget* parent, DataSet& chosen) { return pickGoodsForLabels(dm_, parent, chosen); },
+                          this);
+    });
 }
 
 void TfrmZlSp::FormCreate() {

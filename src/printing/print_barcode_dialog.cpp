@@ -12,33 +12,13 @@
 #include "core/decimal.h"
 #include "core/prompter.h"
 #include "data/data_module.h"
-#include "masterdata/goods_picker_page.h"
 #include "printing/print_launcher.h"
 
-namespace {
-
-// The goods picker of the goods pages: the goods in use, several rows may be marked.
-bool chooseGoods(Tdm& dm, QWidget* parent, DataSet& chosen) {
-    TfrmSelectSp picker(dm, QString(), /*multiSelect=*/true, parent);
-    if (!picker.ShowSpInfo(QString())) {
-        picker.CloseData();
-        return false;
-    }
-    const DataSet& goods = picker.data();
-    chosen = DataSet();
-    for (const DataSetColumn& c : goods.columns()) chosen.addColumn(c.name, c.type, c.size);
-    for (int r : picker.selectedRowIndexes()) chosen.appendRow(goods.rowMap(r));
-    picker.CloseData();
-    return true;
-}
-
-}  // namespace
 
 TfrmPrintBarCode::TfrmPrintBarCode(Tdm& dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setObjectName(QStringLiteral("TfrmPrintBarCode"));
     setWindowTitle(QStringLiteral("打印条码标签"));
     resize(860, 480);
-    picker_ = [this](QWidget* p, DataSet& chosen) { return chooseGoods(dm_, p, chosen); };
 
     auto button = [this](const char* name, const QString& text) {
         auto* b = new QPushButton(text, this);
@@ -125,8 +105,9 @@ void TfrmPrintBarCode::printLabels() {
     ShowReport(dm_, TBillType::btBarCodeBySn, list_.printData(), list_.printData(), this);
 }
 
-void ShowBarcodeLabels(Tdm& dm, const QStringList& goodsCodes, QWidget* parent) {
+void ShowBarcodeLabels(Tdm& dm, const QStringList& goodsCodes, const LabelGoodsPicker& pickGoods, QWidget* parent) {
     TfrmPrintBarCode page(dm, parent);
+    page.setGoodsPicker(pickGoods);
     if (!goodsCodes.isEmpty()) {
         try {
             page.list().addGoods(BarcodeLabelList::goodsByCodes(dm, goodsCodes));

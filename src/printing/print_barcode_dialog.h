@@ -15,7 +15,7 @@ class Tdm;
 class TfrmPrintBarCode : public QDialog {
     Q_OBJECT
 public:
-    // Chooses goods for the list; false when cancelled. The default is a small goods chooser.
+    // Chooses goods for the list; false when cancelled. The goods pages supply their picker.
     using GoodsPicker = std::function<bool(QWidget* parent, DataSet& chosen)>;
 
     TfrmPrintBarCode(Tdm& dm, QWidget* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DataSet;
 class QWidget;
@@ -28,4 +29,7 @@ void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& d
 // The label page TfrmPrintBarCode ("打印条码标签"), modal. The goods of goodsCodes that have a
 // barcode are already in its list with one copy each (an empty list opens it empty); the user adds
 // more, sets the copy counts and prints through the label templates (kind btBarCodeBySn).
-void ShowBarcodeLabels(Tdm& dm, const QStringList& goodsCodes, QWidget* parent);
+// pickGoods is the goods picker of the "添加商品" button: it fills chosen with ZLSPINFO rows and
+// answers false when cancelled.
+using LabelGoodsPicker = std::function<bool(QWidget* parent, DataSet& chosen)>;
+void ShowBarcodeLabels(Tdm& dm, const QStringList& goodsCodes, const LabelGoodsPicker& pickGoods, QWidget* parent);
