@@ -1,5 +1,7 @@
 #include "data/code_sequence.h"
 
+#include <algorithm>
+
 #include <ibase.h>
 
 #include "data/fb/connection.h"
@@ -50,26 +52,39 @@ std::optional<qint64> CodeSequence::numberAtFixedPlace(const QString& maxCode, i
 
 QString CodeSequence::formatNumber(qint64 number) { return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')); }
 
+QString CodeSequence::textMaxSql(const QString& table, const QString& column) {
+    return QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 STARTING WITH :sPrefix").arg(column.trimmed(), table.trimmed());
+}
+
+// The largest number among the long codes that are exactly prefix + digits: longest number first
+// (leading zeros aside), then the highest text of equal length. The pattern carries the prefix;
+// the statement has no STARTING WITH, so the engine reaches the few long codes through the length
+// index instead of reading every code of the prefix through the key.
+QString CodeSequence::topNumberSql(const QString& table, const QString& column, int numberFrom) {
+    const QString c = column.trimmed();
+    const QString number = QStringLiteral("TRIM(LEADING '0' FROM SUBSTRING(%1 FROM %2))").arg(c).arg(numberFrom);
+    return QStringLiteral("SELECT FIRST 1 %1 AS TOPNO FROM %2 WHERE CHAR_LENGTH(TRIM(%1)) > :iLen "
+                          "AND %1 SIMILAR TO :sPattern ESCAPE '\\' ORDER BY CHAR_LENGTH(%3) DESC, %3 DESC")
+        .arg(c, table.trimmed(), number);
+}
+
+QString CodeSequence::numberPattern(const QString& numberPrefix) { return similarLiteral(numberPrefix) + QStringLiteral("[0-9]+"); }
+
+int CodeSequence::longerThan(const QString& textMax, const QString& numberPrefix) {
+    return std::min(static_cast<int>(textMax.trimmed().size()), static_cast<int>(numberPrefix.size()) + 5);
+}
+
 CodeSequence::Maxima CodeSequence::readMaxima(fb::Connection& con, const QString& table, const QString& column,
                                               const QString& textPrefix, const QString& numberPrefix) {
-    const QString t = table.trimmed();
-    const QString c = column.trimmed();
     Maxima m;
-    const DataSet text = con.query(QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 STARTING WITH :sPrefix").arg(c, t),
-                                   {{QStringLiteral("sPrefix"), textPrefix}});
+    const DataSet text = con.query(textMaxSql(table, column), {{QStringLiteral("sPrefix"), textPrefix}});
     if (!text.isEmpty()) m.textMax = text.value(0, 0).toString().trimmed();
     if (m.textMax.isEmpty()) return m;
 
-    // The largest number among codes that are exactly numberPrefix + digits: longest number first
-    // (leading zeros aside), then the highest text of equal length.
-    const int from = numberPrefix.size() + 1;
-    const QString number = QStringLiteral("TRIM(LEADING '0' FROM SUBSTRING(%1 FROM %2))").arg(c).arg(from);
-    const DataSet top = con.query(
-        QStringLiteral("SELECT FIRST 1 %1 AS TOPNO FROM %2 WHERE %1 STARTING WITH :sPrefix "
-                       "AND %1 SIMILAR TO :sPattern ESCAPE '\\' ORDER BY CHAR_LENGTH(%3) DESC, %3 DESC")
-            .arg(c, t, number),
-        {{QStringLiteral("sPrefix"), numberPrefix}, {QStringLiteral("sPattern"), similarLiteral(numberPrefix) + QStringLiteral("[0-9]+")}});
-    if (!top.isEmpty()) m.numericMax = decimalNumber(top.value(0, 0).toString().mid(numberPrefix.size()));
+    const DataSet top = con.query(topNumberSql(table, column, numberPrefix.size() + 1),
+                                  {{QStringLiteral("iLen"), longerThan(m.textMax, numberPrefix)},
+                                   {QStringLiteral("sPattern"), numberPattern(numberPrefix)}});
+    if (!top.isEmpty()) m.numericMax = decimalNumber(top.value(0, 0).toString().trimmed().mid(numberPrefix.size()));
     return m;
 }
 

@@ -35,6 +35,11 @@ struct CodeTarget {
 // compared), read at the number's first five characters; and the numeric maximum of the codes that
 // are exactly prefix + digits. The second keeps counting past 99 999, where six-digit numbers no
 // longer sort last as text.
+//
+// Only codes longer than the text maximum (or than prefix + five digits) can hold a larger number:
+// a code no longer than that sorts at or below the text maximum, so its number is at most the
+// maximum's first five digits. The numeric search therefore looks at those longer codes alone,
+// which keeps it from reading and sorting every code of the prefix.
 class CodeSequence {
 public:
     // Bill codes: header + day "yyyymmdd", then "-" and the number (header "CK." -> 17 characters).
@@ -51,10 +56,17 @@ public:
     // number begins after `numberPrefix` (textPrefix for master codes, textPrefix + "-" for bills).
     struct Maxima {
         QString textMax;                     // trimmed MAX(column), empty when no code
-        std::optional<qint64> numericMax;    // of the well-formed codes
+        std::optional<qint64> numericMax;    // of the well-formed codes longer than longerThan()
     };
     static Maxima readMaxima(fb::Connection& con, const QString& table, const QString& column,
                              const QString& textPrefix, const QString& numberPrefix);
+
+    // The two statements of readMaxima. The first takes :sPrefix; the second :iLen (longerThan) and
+    // :sPattern (numberPattern), the number starting at character numberFrom.
+    static QString textMaxSql(const QString& table, const QString& column);
+    static QString topNumberSql(const QString& table, const QString& column, int numberFrom);
+    static QString numberPattern(const QString& numberPrefix);
+    static int longerThan(const QString& textMax, const QString& numberPrefix);
 
     // True when the error is a violation of a primary or unique key of `table`.
     static bool isUniqueViolationOn(const fb::Error& error, const QString& table);

@@ -84,6 +84,9 @@ TEST_F(TdmCodes, MasterCodes) {
         {"other headers ignored", {QStringLiteral("K00077"), QStringLiteral("S00002")}, QStringLiteral("S00003")},
         {"past five digits", {QStringLiteral("S99999"), QStringLiteral("S100000")}, QStringLiteral("S100001")},
         {"at the limit", {QStringLiteral("S99999")}, QStringLiteral("S100000")},
+        {"short code above the text maximum", {QStringLiteral("S9"), QStringLiteral("S12")}, QStringLiteral("S00013")},
+        {"text maximum with seven digits", {QStringLiteral("S00001"), QStringLiteral("S1234567")}, QStringLiteral("S1234568")},
+        {"long code of leading zeros", {QStringLiteral("S99998"), QStringLiteral("S0000005")}, QStringLiteral("S99999")},
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("DELETE FROM ZLSPINFO"));

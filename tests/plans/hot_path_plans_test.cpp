@@ -12,6 +12,7 @@
 #include "bills/rules/bill_list_query.h"
 #include "core/decimal.h"
 #include "core/sql_literal.h"
+#include "data/code_sequence.h"
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
 #include "data/fb/statement_plan.h"
@@ -104,6 +105,7 @@ struct PlanCase {
     QString sql;
     QStringList indexedTables;  // names as the plan prints them (aliases where the statement has them)
     bool highestByIndexOrder = false;  // MAX of a code: read from the top of a descending index
+    QString index = {};                // an index the plan must use
 };
 
 QVector<PlanCase> hotPathCases() {
@@ -156,6 +158,16 @@ QVector<PlanCase> hotPathCases() {
          QStringLiteral("SELECT MAX(CusCode) AS MAXNO FROM ZlCustom WHERE CusCode STARTING WITH :sPrefix"), {}, true},
         {"employee code: highest code",
          QStringLiteral("SELECT MAX(EmpCode) AS MAXNO FROM ZlEmployee WHERE EmpCode STARTING WITH :sPrefix"), {}, true},
+        {"bill code: highest number of the long codes", CodeSequence::topNumberSql(QStringLiteral("BUSBILL"), QStringLiteral("BillCode"), 13),
+         {B}, false, QStringLiteral("IDX_BUSBILL_CODE_LEN")},
+        {"goods code: highest number of the long codes", CodeSequence::topNumberSql(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), 2),
+         {Z}, false, QStringLiteral("IDX_ZLSPINFO_CODE_LEN")},
+        {"trading-unit code: highest number of the long codes",
+         CodeSequence::topNumberSql(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), 2), {}, false,
+         QStringLiteral("IDX_ZLCUSTOM_CODE_LEN")},
+        {"employee code: highest number of the long codes",
+         CodeSequence::topNumberSql(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), 2), {}, false,
+         QStringLiteral("IDX_ZLEMPLOYEE_CODE_LEN")},
         {"bill store: header of a bill", QStringLiteral("SELECT FIRST 1 * FROM BUSBILL WHERE BillCode=:sCode"), {B}},
         {"bill store: replace the lines", QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=:c"), {L}},
         {"posting: mark the header",
@@ -185,6 +197,9 @@ TEST_F(HotPathPlans, HotPathStatementsReadTheLargeTablesThroughIndexes) {
         if (c.highestByIndexOrder) {
             EXPECT_TRUE(plan.contains(QLatin1String(" ORDER ")) && plan.contains(QLatin1String("_DESC")))
                 << "the highest code is not read from a descending index: " << plan.toStdString();
+        }
+        if (!c.index.isEmpty()) {
+            EXPECT_TRUE(plan.contains(c.index)) << "not through " << c.index.toStdString() << ": " << plan.toStdString();
         }
     }
 }

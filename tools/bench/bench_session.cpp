@@ -15,6 +15,7 @@
 #include "bills/stock_posting.h"
 #include "core/decimal.h"
 #include "core/sql_literal.h"
+#include "data/code_sequence.h"
 #include "data/connection_kinds.h"
 #include "data/data_module.h"
 #include "data/dataset.h"
@@ -70,12 +71,6 @@ const QString kLockStock = QStringLiteral(
 const QString kUpdateIssueStock = QStringLiteral(
     "UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, SPCOLOR=:P6, SPQTY=:P7 "
     "WHERE CKNAME=:P9 AND SPCODE=:P10");
-const QString kCodeMax = QStringLiteral("SELECT MAX(%1) AS MAXNO FROM %2 WHERE %1 STARTING WITH :sPrefix");
-const QString kCodeTop = QStringLiteral(
-    "SELECT FIRST 1 %1 AS TOPNO FROM %2 WHERE %1 STARTING WITH :sPrefix AND %1 SIMILAR TO :sPattern ESCAPE '\\' "
-    "ORDER BY CHAR_LENGTH(TRIM(LEADING '0' FROM SUBSTRING(%1 FROM %3))) DESC, "
-    "TRIM(LEADING '0' FROM SUBSTRING(%1 FROM %3)) DESC");
-
 // The derived-table form in which the data layer applies a page window to a statement.
 QString windowed(const QString& sql, int skip, int rows) {
     QString head = QStringLiteral("SELECT FIRST %1").arg(rows);
@@ -309,19 +304,20 @@ void BenchSession::measureLookups() {
     // The code services: the highest code of the prefix, then the highest number among them.
     auto codeCase = [&](const QString& name, const QString& table, const QString& column, const QString& textPrefix,
                         const QString& numberPrefix, const std::function<void()>& program) {
-        const Positional max(kCodeMax.arg(column, table));
-        const Positional top(kCodeTop.arg(column, table).arg(numberPrefix.size() + 1));
-        QString pattern;
-        for (const QChar c : numberPrefix) {
-            if (QStringLiteral("[]()|^-+*%_?{}\\").contains(c)) pattern += QLatin1Char('\\');
-            pattern += c;
-        }
-        pattern += QStringLiteral("[0-9]+");
-        table_.row(name).plan = planOf(kCodeMax.arg(column, table)) + QStringLiteral(" / ") +
-                                planOf(kCodeTop.arg(column, table).arg(numberPrefix.size() + 1));
-        timeBoth(name, program, [&, pattern] {
+        const QString maxSql = CodeSequence::textMaxSql(table, column);
+        const QString topSql = CodeSequence::topNumberSql(table, column, numberPrefix.size() + 1);
+        const Positional max(maxSql);
+        const Positional top(topSql);
+        table_.row(name).plan = planOf(maxSql) + QStringLiteral(" / ") + planOf(topSql);
+        // The floor runs both statements; the length bound comes from the text maximum, which
+        // does not change between runs.
+        const DataSet text = dm_->query(maxSql, {{QStringLiteral("sPrefix"), textPrefix}});
+        const QString longer =
+            QString::number(CodeSequence::longerThan(text.isEmpty() ? QString() : text.value(0, 0).toString(), numberPrefix));
+        timeBoth(name, program, [&, max, top, longer] {
             floor_->runOnce(max.sql, {textPrefix});
-            floor_->runOnce(top.sql, top.values({{"SPREFIX", numberPrefix}, {"SPATTERN", pattern}}));
+            floor_->runOnce(top.sql, top.values({{"ILEN", longer},
+                                                 {"SPATTERN", CodeSequence::numberPattern(numberPrefix)}}));
         });
     };
     const QString billPrefix = QStringLiteral("CK.") + lastBillDay_.toString(QStringLiteral("yyyyMMdd"));
@@ -426,7 +422,7 @@ void BenchSession::measureBillCycle() {
     const Positional insHead(kInsertHeader), insLine(kInsertLine), updHead(kUpdateHeader);
     const Positional markA(kMarkApprove), markU(kMarkUnapprove), head(kPostHead), lineRead(kPostLines);
     const Positional lock(kLockStock), updStock(kUpdateIssueStock);
-    const Positional codeMax(kCodeMax.arg(QStringLiteral("BillCode"), QStringLiteral("BUSBILL")));
+    const Positional codeMax(CodeSequence::textMaxSql(QStringLiteral("BUSBILL"), QStringLiteral("BillCode")));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     auto headValues = [&](const QString& code) {
         return QHash<QString, QString>{
