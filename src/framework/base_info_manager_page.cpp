@@ -5,19 +5,15 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "core/session_state.h"
-#include "data/data_module.h"
 #include "framework/button_menu.h"
 #include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
 #include "framework/grid_pager.h"
 #include "framework/paging_bar.h"
-#include "framework/rules/dataset_state.h"
 #include "framework/rules/row_colors.h"
 
-TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(QWidget* parent) : TfrmBaseManager(parent) {
+TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(QWidget* parent) : TfrmPagedGridPage(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -42,11 +38,9 @@ TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(QWidget* parent) : TfrmBaseMana
     bodyLayout_->addLayout(gridBox, 1);
     page->addLayout(bodyLayout_, 1);
 
-    DBGrid->setDataSet(main_);
-    pager_ = new GridPager(DBGrid, pnlPage, this);
+    attachMainGrid(DBGrid, pnlPage);
     buildPopup();
 
-    connect(DBGrid, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
     connect(DBGrid, &DataGrid::rowDoubleClicked, this, [this] {
         if (ButtonUsable(btnMod)) EditRecord();
     });
@@ -74,7 +68,7 @@ void TfrmBaseBaseInfoManager::buildToolbar() {
     connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
             this, [this] { ShowColumnSettings(DBGrid, true, pageName()); });
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
+            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
 
     connect(btnClass, &QToolButton::clicked, this, [this] { ClassRecord(); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
@@ -105,53 +99,7 @@ void TfrmBaseBaseInfoManager::buildPopup() {
             [this](const QPoint& pos) { pmGrid->popup(DBGrid->viewport()->mapToGlobal(pos)); });
 }
 
-void TfrmBaseBaseInfoManager::setMainDataSet(DataSet* set) {
-    main_ = set ? set : &ownMain_;
-    DBGrid->setDataSet(main_);
-    ShowRecordCount();
-}
-
 void TfrmBaseBaseInfoManager::setStoppedStateField(const QString& field) {
     DBGrid->setRowTextColor(
         [field](const DataSet& set, int row) { return row_colors::Stopped(set, row, field); });
-}
-
-int TfrmBaseBaseInfoManager::iPageIndex() const { return pager_->pageIndex(); }
-
-void TfrmBaseBaseInfoManager::ResetPage() { pager_->resetPage(); }
-
-void TfrmBaseBaseInfoManager::ShowRecordCount() { pager_->showRecordCount(); }
-
-void TfrmBaseBaseInfoManager::MainDataChanged() { pager_->dataLoaded(); }
-
-bool TfrmBaseBaseInfoManager::OpenMainData(const QString& sql, const QVariantMap& params) {
-    return pager_->openFirstPage(sql, params);
-}
-
-void TfrmBaseBaseInfoManager::ExportGrid() { ToExcel(DBGrid, mainData(), windowTitle().trimmed()); }
-
-void TfrmBaseBaseInfoManager::FormCreate() {
-    TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) {
-        DBGrid->setFontSize(module->session().FontSize);
-        // The data set fetches the first page: no rows skipped, at most iPageSize.
-        mainData().setPage(0, std::max(1, module->session().iPageSize));
-    }
-    ResetPage();
-    pager_->showPageSize();
-}
-
-void TfrmBaseBaseInfoManager::RestoreGridLayouts() {
-    if (Tdm* module = Tdm::instance()) DBGrid->restoreLayout(*module, pageName());
-}
-
-void TfrmBaseBaseInfoManager::FormClose() {
-    TfrmBaseManager::FormClose();
-    try {
-        if (Tdm* module = Tdm::instance()) DBGrid->saveLayout(*module, pageName());
-        CloseDataSet(mainData());
-        DBGrid->refresh();
-    } catch (...) {
-        // Closing goes on whatever the layout store says.
-    }
 }

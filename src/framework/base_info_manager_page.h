@@ -1,10 +1,8 @@
 #pragma once
 
-#include "data/dataset.h"
-#include "framework/list_manager_page.h"
+#include "framework/paged_grid_page.h"
 
 class DataGrid;
-class GridPager;
 class PagingBar;
 class QFrame;
 class QHBoxLayout;
@@ -15,12 +13,10 @@ class QToolButton;
 // paging, the row count, the toolbar, the grid pop-up menu, column settings and export. The
 // pop-up items run the operation of their toolbar button only while that button is enabled and
 // visible; a double click edits while "修改" may be used.
-class TfrmBaseBaseInfoManager : public TfrmBaseManager {
+class TfrmBaseBaseInfoManager : public TfrmPagedGridPage {
     Q_OBJECT
 public:
     explicit TfrmBaseBaseInfoManager(QWidget* parent = nullptr);
-
-    void RestoreGridLayouts() override;
 
     // The operations, empty here; each page gives them.
     virtual void AddRecord() {}
@@ -31,18 +27,6 @@ public:
     virtual void PrintRecord() {}
     // "分类操作": the page opens its category manager.
     virtual void ClassRecord() {}
-
-    void setMainDataSet(DataSet* set);
-    DataSet& mainData() { return *main_; }
-
-    int iPageIndex() const;
-    void ResetPage();
-    void ShowRecordCount();
-    void MainDataChanged();
-    // Opens the main data set with a statement on page 1 through the data module.
-    bool OpenMainData(const QString& sql, const QVariantMap& params = {});
-    // "导出": the grid to a spreadsheet, the sheet named after the trimmed caption.
-    void ExportGrid();
 
     // Rows whose state column holds false are drawn grey (stopped goods and the like).
     void setStoppedStateField(const QString& field);
@@ -64,10 +48,6 @@ public:
     DataGrid* DBGrid;
 
 protected:
-    void FormCreate() override;
-    void FormClose() override;
-
-    GridPager* pager() const { return pager_; }
     // The row holding the left panel (when any) and the grid area.
     QHBoxLayout* bodyLayout() const { return bodyLayout_; }
 
@@ -75,8 +55,5 @@ private:
     void buildToolbar();
     void buildPopup();
 
-    DataSet ownMain_;
-    DataSet* main_ = &ownMain_;
-    GridPager* pager_;
     QHBoxLayout* bodyLayout_;
 };

@@ -6,18 +6,14 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
-#include "core/session_state.h"
-#include "data/data_module.h"
 #include "framework/button_menu.h"
 #include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
 #include "framework/grid_pager.h"
 #include "framework/paging_bar.h"
-#include "framework/rules/dataset_state.h"
 
-TfrmBaseDataManager::TfrmBaseDataManager(QWidget* parent) : TfrmBaseManager(parent) {
+TfrmBaseDataManager::TfrmBaseDataManager(QWidget* parent) : TfrmPagedGridPage(parent) {
     pageLayout_ = new QVBoxLayout(this);
     pageLayout_->setContentsMargins(0, 0, 0, 0);
     pageLayout_->setSpacing(0);
@@ -45,11 +41,9 @@ TfrmBaseDataManager::TfrmBaseDataManager(QWidget* parent) : TfrmBaseManager(pare
     bodySplitter_->setStretchFactor(0, 1);
     pageLayout_->addWidget(bodySplitter_, 1);
 
-    DBGridMain->setDataSet(main_);
-    pager_ = new GridPager(DBGridMain, pnlPage, this);
+    attachMainGrid(DBGridMain, pnlPage);
     buildPopup();
 
-    connect(DBGridMain, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
     connect(DBGridMain, &DataGrid::rowDoubleClicked, this, [this] {
         if (ButtonUsable(btnView)) ViewRecord();
     });
@@ -75,15 +69,14 @@ void TfrmBaseDataManager::buildToolbar() {
     connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
             this, [this] { ShowColumnSettings(DBGridMain, true, pageName()); });
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
+            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
 
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });
     connect(btnDel, &QToolButton::clicked, this, [this] { DelRecord(); });
     connect(btnView, &QToolButton::clicked, this, [this] { ViewRecord(); });
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
-    connect(btnExcel, &QToolButton::clicked, this,
-            [this] { ToExcel(DBGridMain, mainData(), windowTitle().trimmed()); });
+    connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseDataManager::ExportGrid);
     connect(btnPrint, &QToolButton::clicked, this, [this] { PrintRecord(); });
     connect(btnSH, &QToolButton::clicked, this, [this] { ConfirRecord(); });
     connect(btnUnSH, &QToolButton::clicked, this, [this] { CancelRecord(); });
@@ -110,48 +103,4 @@ void TfrmBaseDataManager::buildPopup() {
     DBGridMain->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridMain, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { pmMain->popup(DBGridMain->viewport()->mapToGlobal(pos)); });
-}
-
-void TfrmBaseDataManager::setMainDataSet(DataSet* set) {
-    main_ = set ? set : &ownMain_;
-    DBGridMain->setDataSet(main_);
-    ShowRecordCount();
-}
-
-int TfrmBaseDataManager::iPageIndex() const { return pager_->pageIndex(); }
-
-void TfrmBaseDataManager::ResetPage() { pager_->resetPage(); }
-
-void TfrmBaseDataManager::ShowRecordCount() { pager_->showRecordCount(); }
-
-void TfrmBaseDataManager::MainDataChanged() { pager_->dataLoaded(); }
-
-bool TfrmBaseDataManager::OpenMainData(const QString& sql, const QVariantMap& params) {
-    return pager_->openFirstPage(sql, params);
-}
-
-void TfrmBaseDataManager::FormCreate() {
-    TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) {
-        DBGridMain->setFontSize(module->session().FontSize);
-        // The data set fetches the first page: no rows skipped, at most iPageSize.
-        mainData().setPage(0, std::max(1, module->session().iPageSize));
-    }
-    ResetPage();
-    pager_->showPageSize();
-}
-
-void TfrmBaseDataManager::RestoreGridLayouts() {
-    if (Tdm* module = Tdm::instance()) DBGridMain->restoreLayout(*module, pageName());
-}
-
-void TfrmBaseDataManager::FormClose() {
-    TfrmBaseManager::FormClose();
-    try {
-        if (Tdm* module = Tdm::instance()) DBGridMain->saveLayout(*module, pageName());
-        CloseDataSet(mainData());
-        DBGridMain->refresh();
-    } catch (...) {
-        // Closing goes on whatever the layout store says.
-    }
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "data/dataset.h"
-#include "framework/list_manager_page.h"
+#include "framework/paged_grid_page.h"
 
 class DataGrid;
-class GridPager;
 class PagingBar;
 class QFrame;
 class QMenu;
@@ -15,12 +13,10 @@ class QVBoxLayout;
 // The bill-list base (TfrmBaseDataManager): the toolbar ttBar, the main grid DBGridMain with its
 // pop-up menu, the paging bar pnlPage and the record operations, which the toolbar buttons call
 // directly and the pop-up items only while their button may be used.
-class TfrmBaseDataManager : public TfrmBaseManager {
+class TfrmBaseDataManager : public TfrmPagedGridPage {
     Q_OBJECT
 public:
     explicit TfrmBaseDataManager(QWidget* parent = nullptr);
-
-    void RestoreGridLayouts() override;
 
     // Slots 2-9, empty here; the page supplies them.
     virtual void AddRecord() {}
@@ -31,21 +27,6 @@ public:
     virtual void PrintRecord() {}
     virtual void ConfirRecord() {}
     virtual void CancelRecord() {}
-
-    // The data set the main grid shows: a shared query of the data module or, until the page
-    // names one, a data set of the page's own.
-    void setMainDataSet(DataSet* set);
-    DataSet& mainData() { return *main_; }
-
-    int iPageIndex() const;
-    // Back to page 1 ("第1页"), as every search does.
-    void ResetPage();
-    // "当前" + rows loaded + "条".
-    void ShowRecordCount();
-    // The main data set was loaded or changed by the page: the grid, sums and count follow.
-    void MainDataChanged();
-    // Opens the main data set with a statement on page 1 through the data module.
-    bool OpenMainData(const QString& sql, const QVariantMap& params = {});
 
     // The controls, named as the rights rows name them.
     QFrame* ttBar;
@@ -66,10 +47,6 @@ public:
     DataGrid* DBGridMain;
 
 protected:
-    void FormCreate() override;
-    void FormClose() override;
-
-    GridPager* pager() const { return pager_; }
     // The area right of a left panel: paging bar and grids stacked (DBGridMain first).
     QSplitter* gridSplitter() const { return gridSplitter_; }
     // The horizontal splitter holding the grid area; a left panel goes in front.
@@ -80,9 +57,6 @@ private:
     void buildToolbar();
     void buildPopup();
 
-    DataSet ownMain_;
-    DataSet* main_ = &ownMain_;
-    GridPager* pager_;
     QVBoxLayout* pageLayout_;
     QSplitter* bodySplitter_;
     QSplitter* gridSplitter_;

@@ -6,11 +6,8 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/prompter.h"
-#include "core/session_state.h"
-#include "data/data_module.h"
 #include "framework/button_menu.h"
 #include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
@@ -18,7 +15,7 @@
 #include "framework/paging_bar.h"
 #include "framework/rules/dataset_state.h"
 
-TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmBaseManager(parent) {
+TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmPagedGridPage(parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
@@ -57,37 +54,17 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmBaseManager(pa
     bodyLayout_->addWidget(Panel1, 1);
     page->addLayout(bodyLayout_, 1);
 
-    DBGrid->setDataSet(main_);
-    pager_ = new GridPager(DBGrid, pnlPage, this);
+    attachMainGrid(DBGrid, pnlPage);
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
             this, [this] { ShowColumnSettings(DBGrid, false, pageName()); });
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager_->restoreDefaultWidths(pageName()); });
+            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
     connect(btnView, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnViewClick);
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
     connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnExcelClick);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnPrintClick);
     connect(btnClose, &QToolButton::clicked, this, [this] { close(); });
-    connect(DBGrid, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
-}
-
-void TfrmBaseQueryManager::setMainDataSet(DataSet* set) {
-    main_ = set ? set : &ownMain_;
-    DBGrid->setDataSet(main_);
-    ShowRecordCount();
-}
-
-int TfrmBaseQueryManager::iPageIndex() const { return pager_->pageIndex(); }
-
-void TfrmBaseQueryManager::ResetPage() { pager_->resetPage(); }
-
-void TfrmBaseQueryManager::ShowRecordCount() { pager_->showRecordCount(); }
-
-void TfrmBaseQueryManager::MainDataChanged() { pager_->dataLoaded(); }
-
-bool TfrmBaseQueryManager::OpenMainData(const QString& sql, const QVariantMap& params) {
-    return pager_->openFirstPage(sql, params);
 }
 
 void TfrmBaseQueryManager::btnViewClick() {
@@ -109,32 +86,4 @@ void TfrmBaseQueryManager::btnPrintClick() {
         PrintRecord();
     else
         ShowWarning(QStringLiteral("没有数据可打印。"));
-}
-
-void TfrmBaseQueryManager::ExportGrid() { ToExcel(DBGrid, mainData(), windowTitle().trimmed()); }
-
-void TfrmBaseQueryManager::FormCreate() {
-    TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) {
-        DBGrid->setFontSize(module->session().FontSize);
-        // The data set fetches the first page: no rows skipped, at most iPageSize.
-        mainData().setPage(0, std::max(1, module->session().iPageSize));
-    }
-    ResetPage();
-    pager_->showPageSize();
-}
-
-void TfrmBaseQueryManager::RestoreGridLayouts() {
-    if (Tdm* module = Tdm::instance()) DBGrid->restoreLayout(*module, pageName());
-}
-
-void TfrmBaseQueryManager::FormClose() {
-    TfrmBaseManager::FormClose();
-    try {
-        if (Tdm* module = Tdm::instance()) DBGrid->saveLayout(*module, pageName());
-        CloseDataSet(mainData());
-        DBGrid->refresh();
-    } catch (...) {
-        // Closing goes on whatever the layout store says.
-    }
 }

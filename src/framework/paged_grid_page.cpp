@@ -1,0 +1,64 @@
+#include "framework/paged_grid_page.h"
+
+#include <algorithm>
+
+#include "core/session_state.h"
+#include "data/data_module.h"
+#include "framework/data_grid.h"
+#include "framework/grid_pager.h"
+#include "framework/rules/dataset_state.h"
+
+TfrmPagedGridPage::TfrmPagedGridPage(QWidget* parent) : TfrmBaseManager(parent) {}
+
+void TfrmPagedGridPage::attachMainGrid(DataGrid* grid, PagingBar* bar) {
+    grid_ = grid;
+    grid_->setDataSet(main_);
+    pager_ = new GridPager(grid_, bar, this);
+    connect(grid_, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
+}
+
+void TfrmPagedGridPage::setMainDataSet(DataSet* set) {
+    main_ = set ? set : &ownMain_;
+    grid_->setDataSet(main_);
+    ShowRecordCount();
+}
+
+int TfrmPagedGridPage::iPageIndex() const { return pager_->pageIndex(); }
+
+void TfrmPagedGridPage::ResetPage() { pager_->resetPage(); }
+
+void TfrmPagedGridPage::ShowRecordCount() { pager_->showRecordCount(); }
+
+void TfrmPagedGridPage::MainDataChanged() { pager_->dataLoaded(); }
+
+bool TfrmPagedGridPage::OpenMainData(const QString& sql, const QVariantMap& params) {
+    return pager_->openFirstPage(sql, params);
+}
+
+void TfrmPagedGridPage::ExportGrid() { ToExcel(grid_, mainData(), windowTitle().trimmed()); }
+
+void TfrmPagedGridPage::FormCreate() {
+    TfrmBaseManager::FormCreate();
+    if (const Tdm* module = Tdm::instance()) {
+        grid_->setFontSize(module->session().FontSize);
+        // The data set fetches the first page: no rows skipped, at most iPageSize.
+        mainData().setPage(0, std::max(1, module->session().iPageSize));
+    }
+    ResetPage();
+    pager_->showPageSize();
+}
+
+void TfrmPagedGridPage::RestoreGridLayouts() {
+    if (Tdm* module = Tdm::instance()) grid_->restoreLayout(*module, pageName());
+}
+
+void TfrmPagedGridPage::FormClose() {
+    TfrmBaseManager::FormClose();
+    try {
+        if (Tdm* module = Tdm::instance()) grid_->saveLayout(*module, pageName());
+        CloseDataSet(mainData());
+        grid_->refresh();
+    } catch (...) {
+        // Closing goes on whatever the layout store says.
+    }
+}
