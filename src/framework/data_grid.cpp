@@ -76,6 +76,12 @@ QString DataGrid::columnTitle(const QString& field) const {
     return model_->title(model_->dataColumnOfField(field));
 }
 
+QMap<QString, QString> DataGrid::columnTitles() const {
+    QMap<QString, QString> titles;
+    for (const GridColumn& c : model_->columns()) titles.insert(c.field, columnTitle(c.field));
+    return titles;
+}
+
 void DataGrid::applyColumnDefaults() {
     hiddenWidths_.clear();
     const auto& cols = model_->columns();

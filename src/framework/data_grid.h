@@ -45,6 +45,8 @@ public:
     // Titles by field name (field display names); they stay across reloads.
     void setColumnTitles(const QMap<QString, QString>& fieldToTitle);
     QString columnTitle(const QString& field) const;
+    // The title of every column by its field, as the user set them (edit pages label their boxes so).
+    QMap<QString, QString> columnTitles() const;
 
     // The data set was (re)loaded: rows, sums and the current row follow; column order, widths
     // and visibility stay as the user left them.

@@ -93,16 +93,10 @@ void TfrmZlEmployee::RefreshRecord(const QString& where) {
     OpenMainData(EmployeeListRules::ListSql(where));
 }
 
-QMap<QString, QString> TfrmZlEmployee::ColumnCaptions() const {
-    QMap<QString, QString> titles;
-    for (const GridColumn& c : listColumns()) titles.insert(c.field, DBGrid->columnTitle(c.field));
-    return titles;
-}
-
 void TfrmZlEmployee::AddRecord() {
     try {
         TfrmEditEmployee page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.AddRecord();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
@@ -118,7 +112,7 @@ void TfrmZlEmployee::EditRecord() {
     const QString code = mainData().value(QStringLiteral("EMPCODE")).toString();
     try {
         TfrmEditEmployee page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.EditRecord(code);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));

@@ -24,9 +24,6 @@ public:
     // The tree, which loads the list; then titles and rights (the show steps).
     void LoadPage();
 
-    // Titles of the grid columns, field name in upper case -> title (for the input page).
-    QMap<QString, QString> ColumnCaptions() const;
-
     QTreeWidget* tvClass;
 
 protected:

@@ -101,16 +101,10 @@ void TfrmZlCustom::RefreshRecord(const QString& where) {
     OpenMainData(UnitListRules::ListSql(where));
 }
 
-QMap<QString, QString> TfrmZlCustom::ColumnCaptions() const {
-    QMap<QString, QString> titles;
-    for (const GridColumn& c : listColumns()) titles.insert(c.field, DBGrid->columnTitle(c.field));
-    return titles;
-}
-
 void TfrmZlCustom::AddRecord() {
     try {
         TfrmEditCustom page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.AddRecord();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
@@ -126,7 +120,7 @@ void TfrmZlCustom::EditRecord() {
     const QString code = mainData().value(QStringLiteral("CUSCODE")).toString();
     try {
         TfrmEditCustom page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.EditRecord(code);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));

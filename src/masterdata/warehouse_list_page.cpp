@@ -47,16 +47,10 @@ void TfrmZlCkInfo::RefreshRecord(const QString& where) {
     OpenMainData(WarehouseListRules::ListSql(where));
 }
 
-QMap<QString, QString> TfrmZlCkInfo::ColumnCaptions() const {
-    QMap<QString, QString> titles;
-    for (const GridColumn& c : listColumns()) titles.insert(c.field, DBGrid->columnTitle(c.field));
-    return titles;
-}
-
 void TfrmZlCkInfo::AddRecord() {
     try {
         TfrmEditCkInfo page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.AddRecord();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
@@ -72,7 +66,7 @@ void TfrmZlCkInfo::EditRecord() {
     const QString name = mainData().value(QStringLiteral("CKNAME")).toString();
     try {
         TfrmEditCkInfo page(dm_, this);
-        page.ApplyColumnCaptions(ColumnCaptions());
+        page.ApplyColumnCaptions(DBGrid->columnTitles());
         page.EditRecord(name);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));

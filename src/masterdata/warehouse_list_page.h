@@ -17,7 +17,6 @@ public:
     void RefreshRecord(const QString& where) override;
     // The show steps: the list, the titles, the rights.
     void LoadPage();
-    QMap<QString, QString> ColumnCaptions() const;
 
 protected:
     void FormCreate() override;
