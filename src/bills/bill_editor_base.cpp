@@ -378,32 +378,25 @@ void TfrmBaseBillForm::InitGrid() {
 // ---------------------------------------------------------------------------------------------
 // opening
 
-bool TfrmBaseBillForm::AddRecord() {
+bool TfrmBaseBillForm::openWith(const std::function<bool()>& load) {
     InitGrid();
-    if (!doc_.newBill()) return false;
+    if (!load()) return false;
     refreshView();
     return true;
 }
 
+bool TfrmBaseBillForm::AddRecord() { return openWith([this] { return doc_.newBill(); }); }
+
 bool TfrmBaseBillForm::CopyRecord(const QString& billCode) {
-    InitGrid();
-    if (!doc_.copyRecord(billCode)) return false;
-    refreshView();
-    return true;
+    return openWith([&] { return doc_.copyRecord(billCode); });
 }
 
 bool TfrmBaseBillForm::EditRecord(const QString& billCode) {
-    InitGrid();
-    if (!doc_.editRecord(billCode)) return false;
-    refreshView();
-    return true;
+    return openWith([&] { return doc_.editRecord(billCode); });
 }
 
 bool TfrmBaseBillForm::ViewRecord(const QString& billCode) {
-    InitGrid();
-    if (!doc_.viewRecord(billCode)) return false;
-    refreshView();
-    return true;
+    return openWith([&] { return doc_.viewRecord(billCode); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "bills/rules/bill_editor_document.h"
@@ -82,6 +83,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The opening steps shared by new, copy, edit and view: grid titles, the document's load, the view.
+    bool openWith(const std::function<bool()>& load);
     void buildUi();
     void connectActions();
     void fillWarehouses();

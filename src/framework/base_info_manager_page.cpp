@@ -7,9 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/button_menu.h"
-#include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
-#include "framework/grid_pager.h"
 #include "framework/paging_bar.h"
 #include "framework/rules/row_colors.h"
 
@@ -65,10 +63,7 @@ void TfrmBaseBaseInfoManager::buildToolbar() {
     MoreMenu->setObjectName(QStringLiteral("MoreMenu"));
     btnSet->setMenu(MoreMenu);
     btnSet->setPopupMode(QToolButton::InstantPopup);
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
-            this, [this] { ShowColumnSettings(DBGrid, true, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
+    addColumnCommands(MoreMenu, true);
 
     connect(btnClass, &QToolButton::clicked, this, [this] { ClassRecord(); });
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });

@@ -8,9 +8,7 @@
 #include <QVBoxLayout>
 
 #include "framework/button_menu.h"
-#include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
-#include "framework/grid_pager.h"
 #include "framework/paging_bar.h"
 
 TfrmBaseDataManager::TfrmBaseDataManager(QWidget* parent) : TfrmPagedGridPage(parent) {
@@ -66,10 +64,7 @@ void TfrmBaseDataManager::buildToolbar() {
     MoreMenu->setObjectName(QStringLiteral("MoreMenu"));
     btnMore->setMenu(MoreMenu);
     btnMore->setPopupMode(QToolButton::InstantPopup);
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
-            this, [this] { ShowColumnSettings(DBGridMain, true, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
+    addColumnCommands(MoreMenu, true);
 
     connect(btnAdd, &QToolButton::clicked, this, [this] { AddRecord(); });
     connect(btnMod, &QToolButton::clicked, this, [this] { EditRecord(); });

@@ -1,9 +1,13 @@
 #include "framework/paged_grid_page.h"
 
+#include <QAction>
+#include <QMenu>
 #include <algorithm>
 
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "framework/button_menu.h"
+#include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
 #include "framework/grid_pager.h"
 #include "framework/rules/dataset_state.h"
@@ -15,6 +19,13 @@ void TfrmPagedGridPage::attachMainGrid(DataGrid* grid, PagingBar* bar) {
     grid_->setDataSet(main_);
     pager_ = new GridPager(grid_, bar, this);
     connect(grid_, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
+}
+
+void TfrmPagedGridPage::addColumnCommands(QMenu* menu, bool titlesEditable) {
+    connect(AddNamedAction(menu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
+            [this, titlesEditable] { ShowColumnSettings(grid_, titlesEditable, pageName()); });
+    connect(AddNamedAction(menu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
+            this, [this] { pager_->restoreDefaultWidths(pageName()); });
 }
 
 void TfrmPagedGridPage::setMainDataSet(DataSet* set) {

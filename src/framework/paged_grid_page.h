@@ -8,6 +8,7 @@
 class DataGrid;
 class GridPager;
 class PagingBar;
+class QMenu;
 
 // What the list, master-data and report bases share: one main grid over one data set, paged by
 // the paging bar, its font size and page size from the session, its layout stored per page.
@@ -39,6 +40,9 @@ protected:
 
     // Once, from the base's constructor: the grid shows the main data set and the bar pages it.
     void attachMainGrid(DataGrid* grid, PagingBar* bar);
+    // "表格列设置" (N1; titles editable where the page allows) and "恢复默认表格列宽度" (mmDefault)
+    // for the main grid, added to menu.
+    void addColumnCommands(QMenu* menu, bool titlesEditable);
 
     void FormCreate() override;
     void FormClose() override;

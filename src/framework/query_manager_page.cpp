@@ -9,9 +9,7 @@
 
 #include "core/prompter.h"
 #include "framework/button_menu.h"
-#include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
-#include "framework/grid_pager.h"
 #include "framework/paging_bar.h"
 #include "framework/rules/dataset_state.h"
 
@@ -56,10 +54,7 @@ TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmPagedGridPage(
 
     attachMainGrid(DBGrid, pnlPage);
 
-    connect(AddNamedAction(MoreMenu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered,
-            this, [this] { ShowColumnSettings(DBGrid, false, pageName()); });
-    connect(AddNamedAction(MoreMenu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")),
-            &QAction::triggered, this, [this] { pager()->restoreDefaultWidths(pageName()); });
+    addColumnCommands(MoreMenu, false);
     connect(btnView, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnViewClick);
     connect(btnRefresh, &QToolButton::clicked, this, [this] { RefreshRecord(); });
     connect(btnExcel, &QToolButton::clicked, this, &TfrmBaseQueryManager::btnExcelClick);
