@@ -11,3 +11,19 @@ QString SqlDateLiteral(const QDate& date)
 {
     return SqlQuote(date.toString(QStringLiteral("yyyy-MM-dd")));
 }
+
+QString SqlLikeEscape(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString SqlLikeContains(const QString& text)
+{
+    return QLatin1Char('%') + SqlLikeEscape(text) + QLatin1Char('%');
+}

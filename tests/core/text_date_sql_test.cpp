@@ -108,4 +108,17 @@ TEST(SqlQuote, DoublesInnerQuotesSoTheLiteralCannotEnd)
     EXPECT_EQ(SqlDateLiteral(QDate(2025, 5, 6)), "'2025-05-06'");
 }
 
+TEST(SqlLike, EscapesWildcardsSoTypedTextMatchesItself)
+{
+    const TextCase cases[] = {
+        {"abc", "%abc%"},
+        {"50%", "%50\\%%"},
+        {"a_b", "%a\\_b%"},
+        {"c:\\x", "%c:\\\\x%"},
+        {"", "%%"},
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(SqlLikeContains(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+}
+
 }  // namespace
