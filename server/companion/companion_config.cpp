@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "core/data_home.h"
+
 namespace {
 
 QString resolved(const QString& path, const QDir& base) {
@@ -139,11 +141,14 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
         return fallback;
     };
 
+    // Without settings the service serves the program's own data folder (beside a portable copy,
+    // in the user's folder for an installed one).
+    const QDir dataHome(DataHome::ofThisProgram().folder());
     CompanionConfig& c = config_;
     c.dataDir =
-        pickPath(dataDir, QStringLiteral("Companion/DataDir"), programDir.filePath(QStringLiteral("data")));
+        pickPath(dataDir, QStringLiteral("Companion/DataDir"), dataHome.filePath(QStringLiteral("data")));
     c.backupDir = pickPath(backupDir, QStringLiteral("Companion/BackupDir"),
-                           programDir.filePath(QStringLiteral("Backup")));
+                           dataHome.filePath(QStringLiteral("Backup")));
     c.workDir = pickPath(workDir, QStringLiteral("Companion/WorkDir"), QDir::tempPath());
 
     const QString address =
