@@ -76,9 +76,11 @@ ReportDefinition StockViewReport() {
     r.errorAsWarning = true;
     r.statement.select = QStringLiteral(
         "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN ,b.SpCode, "
-        "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b , ZlSpInfo a");
+        "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b LEFT JOIN ZlSpInfo a ON a.SpCode=b.SpCode");
+    // The condition keeps the inner join's rows; the join's written order makes the stock rows the
+    // outer stream, so the engine walks the primary-key index in the page's order (warehouse, goods
+    // code) and stops after a page instead of sorting every stock row first.
     r.statement.where = QStringLiteral(" WHERE a.SpCode=b.SpCode");
-    // Warehouse and goods code: the key of a stock row, and the order of its primary-key index.
     r.statement.orderBy = QStringLiteral(" ORDER BY b.CKNAME, b.SPCODE");
 
     ReportFilter category;
