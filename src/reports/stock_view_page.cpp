@@ -65,8 +65,9 @@ TfrmViewStock::TfrmViewStock(Tdm& dm, QWidget* parent)
     tvSpClass->setHeaderHidden(true);
     tvSpClass->setMinimumWidth(160);
     tvSpClass->setMaximumWidth(220);
+    // The chosen category in red.
     tvSpClass->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; } "
-                                            "QTreeView::item:selected { color: red; }"));
+                                            "QTreeView::item:selected { color: red; background: #e8eef8; }"));
     bodyLayout()->insertWidget(0, tvSpClass);
     buildSearchBar();
     buildMenus();

@@ -19,6 +19,15 @@ ReportColumn column(const char* field, const char* caption, NumberFormat format 
     return c;
 }
 
+// Codes and names read better a little wider than the grid's default.
+void widen(QList<ReportColumn>& columns) {
+    for (ReportColumn& c : columns)
+        if (c.field.compare(QLatin1String("BILLCODE"), Qt::CaseInsensitive) == 0 ||
+            c.field.compare(QLatin1String("SPNAME"), Qt::CaseInsensitive) == 0 ||
+            c.field.compare(QLatin1String("CUSNAME"), Qt::CaseInsensitive) == 0)
+            c.width = 150;
+}
+
 ReportFilter searchField(const char* key, const char* column, const char* caption) {
     ReportFilter f;
     f.key = QString::fromLatin1(key);
@@ -133,6 +142,7 @@ ReportDefinition StockViewReport() {
         column("SPSTATE", "使用状态"),
         column("SPNOTE", "备注说明"),
     };
+    widen(r.columns);
     r.printKind = TBillType::btViewStock;
     return r;
 }
@@ -188,6 +198,7 @@ ReportDefinition InOutSumReport() {
         column("THISQTY", "本期结余总数量", NumberFormat::Count, true, ColumnTone::Alert),
         column("NOWQTY", "现有库存数量", NumberFormat::Count, true, ColumnTone::Alert),
     };
+    widen(r.columns);
     return r;
 }
 
@@ -222,6 +233,7 @@ ReportDefinition InOutDetailReport() {
         column("ISSH", "审核状态"),
         column("DDATE", "业务日期"),
     };
+    widen(r.columns);
     r.printKind = TBillType::btInOutDetail;
     return r;
 }
@@ -266,6 +278,7 @@ ReportDefinition InOutDetailByUnitReport() {
         column("SPPINPAI", "品牌"),
         column("SPSN", "条形码"),
     };
+    widen(r.columns);
     r.printKind = TBillType::btInOutDetailByUnit;
     return r;
 }
