@@ -9,8 +9,10 @@ QMap<QString, QString> FieldTitlesIn(const DataSet& fieldInfo, const QString& fi
         const auto f = RowFilter::parse(filter);
         if (!f) return titles;
         for (int row = f->firstMatch(fieldInfo); row >= 0; row = f->firstMatch(fieldInfo, row + 1)) {
-            const QString field = fieldInfo.value(row, QStringLiteral("FFIELDNAME")).toString().trimmed().toUpper();
-            if (!field.isEmpty()) titles[field] = fieldInfo.value(row, QStringLiteral("SHOWNAME")).toString().trimmed();
+            const QString field =
+                fieldInfo.value(row, QStringLiteral("FFIELDNAME")).toString().trimmed().toUpper();
+            if (!field.isEmpty())
+                titles[field] = fieldInfo.value(row, QStringLiteral("SHOWNAME")).toString().trimmed();
         }
     } catch (...) {
         // Titles stay as far as they came.

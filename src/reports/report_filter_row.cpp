@@ -22,14 +22,16 @@ ReportFilterRow::Chooser& chooserOverride() {
 
 bool opensPicker(report::FilterBox box) {
     switch (box) {
-    case report::FilterBox::Goods:
-    case report::FilterBox::Employee:
-    case report::FilterBox::TradingUnit:
-    case report::FilterBox::TypeList:
-    case report::FilterBox::Category: return true;
-    case report::FilterBox::Warehouse:
-    case report::FilterBox::FixedList:
-    case report::FilterBox::Text: break;
+        case report::FilterBox::Goods:
+        case report::FilterBox::Employee:
+        case report::FilterBox::TradingUnit:
+        case report::FilterBox::TypeList:
+        case report::FilterBox::Category:
+            return true;
+        case report::FilterBox::Warehouse:
+        case report::FilterBox::FixedList:
+        case report::FilterBox::Text:
+            break;
     }
     return false;
 }
@@ -115,42 +117,43 @@ void ReportFilterRow::dropDown() {
 std::optional<QString> ReportFilterRow::pick() {
     if (!dm_) return std::nullopt;
     switch (filter_.box) {
-    case report::FilterBox::Goods: {
-        TfrmSelectSp picker(*dm_, QString(), /*multiSelect=*/false, this);
-        std::optional<QString> chosen;
-        if (picker.ShowSpInfo(QString())) {
-            const QList<QVariantMap> rows = picker.selectedRows();
-            if (!rows.isEmpty())
-                for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it)
-                    if (it.key().compare(filter_.pickField, Qt::CaseInsensitive) == 0)
-                        chosen = it.value().toString().trimmed();
+        case report::FilterBox::Goods: {
+            TfrmSelectSp picker(*dm_, QString(), /*multiSelect=*/false, this);
+            std::optional<QString> chosen;
+            if (picker.ShowSpInfo(QString())) {
+                const QList<QVariantMap> rows = picker.selectedRows();
+                if (!rows.isEmpty())
+                    for (auto it = rows.first().cbegin(); it != rows.first().cend(); ++it)
+                        if (it.key().compare(filter_.pickField, Qt::CaseInsensitive) == 0)
+                            chosen = it.value().toString().trimmed();
+            }
+            picker.CloseData();
+            return chosen;
         }
-        picker.CloseData();
-        return chosen;
-    }
-    case report::FilterBox::Employee: {
-        TfrmSelectEmp picker(*dm_, this);
-        if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
-        return std::nullopt;
-    }
-    case report::FilterBox::TradingUnit: {
-        TfrmSelectCustom picker(*dm_, this);
-        if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
-        return std::nullopt;
-    }
-    case report::FilterBox::TypeList: {
-        const QString word = chooseTypeWord(filter_.typeCode, *dm_, this);
-        return word.isEmpty() ? std::nullopt : std::optional<QString>(word);
-    }
-    case report::FilterBox::Category: {
-        // The category page's answer always replaces the box, empty when nothing was chosen.
-        TfrmClassSelect picker(this);
-        picker.ShowMe(QStringLiteral("ZlSpClass"));
-        return picker.GetClass();
-    }
-    case report::FilterBox::Warehouse:
-    case report::FilterBox::FixedList:
-    case report::FilterBox::Text: break;
+        case report::FilterBox::Employee: {
+            TfrmSelectEmp picker(*dm_, this);
+            if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
+            return std::nullopt;
+        }
+        case report::FilterBox::TradingUnit: {
+            TfrmSelectCustom picker(*dm_, this);
+            if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
+            return std::nullopt;
+        }
+        case report::FilterBox::TypeList: {
+            const QString word = chooseTypeWord(filter_.typeCode, *dm_, this);
+            return word.isEmpty() ? std::nullopt : std::optional<QString>(word);
+        }
+        case report::FilterBox::Category: {
+            // The category page's answer always replaces the box, empty when nothing was chosen.
+            TfrmClassSelect picker(this);
+            picker.ShowMe(QStringLiteral("ZlSpClass"));
+            return picker.GetClass();
+        }
+        case report::FilterBox::Warehouse:
+        case report::FilterBox::FixedList:
+        case report::FilterBox::Text:
+            break;
     }
     return std::nullopt;
 }

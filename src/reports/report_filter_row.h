@@ -40,7 +40,8 @@ class ReportFilterRow : public QWidget {
 public:
     // What a picker answers: the text for the box, nullopt when nothing was chosen (the box keeps its
     // text). Tests replace the pickers through setChooser.
-    using Chooser = std::function<std::optional<QString>(const report::ReportFilter& filter, QWidget* parent)>;
+    using Chooser =
+        std::function<std::optional<QString>(const report::ReportFilter& filter, QWidget* parent)>;
 
     ReportFilterRow(const report::ReportFilter& filter, Tdm* dm, QWidget* parent = nullptr);
 

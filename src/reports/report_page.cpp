@@ -27,7 +27,8 @@ TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWi
     : TfrmBaseQueryLeftManager(parent), dm_(dm), runner_(std::move(definition)) {
     setObjectName(runner_.definition().objectName);
     setWindowTitle(runner_.definition().caption);
-    if (!runner_.definition().sharedQuery.isEmpty()) setMainDataSet(&dm_.sharedQuery(runner_.definition().sharedQuery));
+    if (!runner_.definition().sharedQuery.isEmpty())
+        setMainDataSet(&dm_.sharedQuery(runner_.definition().sharedQuery));
     report_page::SetGridColumns(DBGrid, runner_.definition(), &dm_);
     btnView->hide();
     btnPrint->setVisible(runner_.definition().printKind.has_value());
@@ -137,12 +138,14 @@ void TfrmReportPage::RefreshRecord() {
 
 void TfrmReportPage::PrintRecord() {
     if (!runner_.definition().printKind) return;
-    ShowReport(dm_, *runner_.definition().printKind, mainData(), mainData(), this, dDate1->date(), dDate2->date());
+    ShowReport(dm_, *runner_.definition().printKind, mainData(), mainData(), this, dDate1->date(),
+               dDate2->date());
 }
 
 TfrmInOutSum::TfrmInOutSum(Tdm& dm, QWidget* parent) : TfrmReportPage(report::InOutSumReport(), dm, parent) {}
 
-TfrmInOutDetail::TfrmInOutDetail(Tdm& dm, QWidget* parent) : TfrmReportPage(report::InOutDetailReport(), dm, parent) {}
+TfrmInOutDetail::TfrmInOutDetail(Tdm& dm, QWidget* parent)
+    : TfrmReportPage(report::InOutDetailReport(), dm, parent) {}
 
 TfrmInOutDetailByUnit::TfrmInOutDetailByUnit(Tdm& dm, QWidget* parent)
     : TfrmReportPage(report::InOutDetailByUnitReport(), dm, parent) {}

@@ -17,9 +17,9 @@ void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, cons
         g.width = c.width;
         g.footer = c.footerSum ? FooterKind::Sum : FooterKind::None;
         columns << g;
-        grid->dataModel()->setColumnColors(c.field,
-                                           c.tone == report::ColumnTone::Shaded ? QColor(0xFF, 0xF4, 0xD6) : QColor(),
-                                           c.tone == report::ColumnTone::Alert ? QColor(Qt::red) : QColor());
+        grid->dataModel()->setColumnColors(
+            c.field, c.tone == report::ColumnTone::Shaded ? QColor(0xFF, 0xF4, 0xD6) : QColor(),
+            c.tone == report::ColumnTone::Alert ? QColor(Qt::red) : QColor());
     }
     grid->setColumns(columns);
 }
@@ -30,15 +30,16 @@ report::NumberFormats FormatsOf(const SessionState& session) {
 
 QString ResultTotalsLabel(qint64 rows) { return QStringLiteral("全部合计（共%1条）").arg(rows); }
 
-void ShowResultTotals(DataGrid* grid, const report::ReportDefinition& report, const report::ReportTotals* totals,
-                      const report::NumberFormats& formats) {
+void ShowResultTotals(DataGrid* grid, const report::ReportDefinition& report,
+                      const report::ReportTotals* totals, const report::NumberFormats& formats) {
     if (!totals) {
         grid->setResultTotals(QString(), {});
         return;
     }
     QMap<QString, QString> texts;
     for (const report::ReportColumn& c : report.columns)
-        if (c.footerSum) texts.insert(c.field, report::ReportRunner::formatValue(totals->sum(c.field), c, formats));
+        if (c.footerSum)
+            texts.insert(c.field, report::ReportRunner::formatValue(totals->sum(c.field), c, formats));
     grid->setResultTotals(ResultTotalsLabel(totals->rows), texts, QStringLiteral("本页合计"));
 }
 

@@ -19,8 +19,8 @@ void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, cons
 report::NumberFormats FormatsOf(const SessionState& session);
 // The second footer row "全部合计（共n条）" with the totals of the footer-summed columns, the first row
 // headed "本页合计"; totals == nullptr removes it (a failed run).
-void ShowResultTotals(DataGrid* grid, const report::ReportDefinition& report, const report::ReportTotals* totals,
-                      const report::NumberFormats& formats);
+void ShowResultTotals(DataGrid* grid, const report::ReportDefinition& report,
+                      const report::ReportTotals* totals, const report::NumberFormats& formats);
 // The text of the label: "全部合计（共12条）".
 QString ResultTotalsLabel(qint64 rows);
 

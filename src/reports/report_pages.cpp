@@ -10,4 +10,3 @@ QWidget* createReportPage(const QString& entryName, Tdm& dm) {
     if (entryName == QLatin1String("mmInOutDetailByUnit")) return new TfrmInOutDetailByUnit(dm);
     return nullptr;
 }
-

@@ -66,8 +66,9 @@ TfrmViewStock::TfrmViewStock(Tdm& dm, QWidget* parent)
     tvSpClass->setMinimumWidth(160);
     tvSpClass->setMaximumWidth(220);
     // The chosen category in red.
-    tvSpClass->setStyleSheet(QStringLiteral("QTreeView::item { height: 22px; } "
-                                            "QTreeView::item:selected { color: red; background: #e8eef8; }"));
+    tvSpClass->setStyleSheet(
+        QStringLiteral("QTreeView::item { height: 22px; } "
+                       "QTreeView::item:selected { color: red; background: #e8eef8; }"));
     bodyLayout()->insertWidget(0, tvSpClass);
     buildSearchBar();
     buildMenus();
@@ -154,8 +155,10 @@ void TfrmViewStock::buildMenus() {
     connect(N4, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::SetPresetCost); });
     connect(N5, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::SetLastReceiptCost); });
     connect(N7, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::BatchPresetCost); });
-    connect(N8, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::BatchLastReceiptCost); });
-    connect(N10, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::RecomputeQuantities); });
+    connect(N8, &QAction::triggered, this,
+            [this] { runMaintenance(&StockMaintenance::BatchLastReceiptCost); });
+    connect(N10, &QAction::triggered, this,
+            [this] { runMaintenance(&StockMaintenance::RecomputeQuantities); });
     connect(N11, &QAction::triggered, this, [this] { runMaintenance(&StockMaintenance::DeleteCurrentRow); });
 }
 
@@ -211,7 +214,8 @@ bool TfrmViewStock::LoadStockData(report::ReportRequest request) {
 }
 
 void TfrmViewStock::addWarehouse(report::ReportRequest& request) const {
-    if (!cbbStock->currentText().trimmed().isEmpty()) request.set(report::kStockWarehouseKey, cbbStock->currentText());
+    if (!cbbStock->currentText().trimmed().isEmpty())
+        request.set(report::kStockWarehouseKey, cbbStock->currentText());
 }
 
 void TfrmViewStock::RefreshRecord() { LoadStockData(report::ReportRequest()); }

@@ -13,8 +13,8 @@ namespace {
 
 QVector<GridColumn> warningColumns() {
     const char* const fields[][2] = {
-        {"CKNAME", "仓库名称"}, {"SPCODE", "商品编码"}, {"SPNAME", "商品名称"},   {"SPKG", "规格型号"},
-        {"SPDW", "计量单位"},   {"SPCOLOR", "颜色"},    {"SPPINPAI", "品牌"},     {"SPSN", "条形码"},
+        {"CKNAME", "仓库名称"}, {"SPCODE", "商品编码"}, {"SPNAME", "商品名称"}, {"SPKG", "规格型号"},
+        {"SPDW", "计量单位"},   {"SPCOLOR", "颜色"},    {"SPPINPAI", "品牌"},   {"SPSN", "条形码"},
         {"SPLOW", "库存下限"},  {"SPHI", "库存上限"},   {"SPQTY", "库存数量"},
     };
     QVector<GridColumn> columns;

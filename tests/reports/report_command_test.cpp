@@ -71,14 +71,25 @@ TEST_F(ReportCommandTest, EachFilterNarrowsTheResult) {
         {"TfrmInOutSum", "btnSpKg=330ml", sumKey, {"总仓|雪碧"}},
         {"TfrmInOutSum", "btnColor=绿", sumKey, {"总仓|雪碧"}},
         {"TfrmInOutSum", "btnCK=分仓", sumKey, {"分仓|可乐(新)"}},
-        {"TfrmInOutSum", "品牌名称=可口", sumKey, {"分仓|可乐(新)", "总仓|可乐", "总仓|可乐(新)", "总仓|雪碧"}},
+        {"TfrmInOutSum",
+         "品牌名称=可口",
+         sumKey,
+         {"分仓|可乐(新)", "总仓|可乐", "总仓|可乐(新)", "总仓|雪碧"}},
         {"TfrmInOutSum", "btnSn=6902", sumKey, {"总仓|雪碧"}},
         // A box left blank adds nothing.
-        {"TfrmInOutSum", "btnSpCode=  ", sumKey, {"分仓|可乐(新)", "总仓|可乐", "总仓|可乐(新)", "总仓|雪碧"}},
+        {"TfrmInOutSum",
+         "btnSpCode=  ",
+         sumKey,
+         {"分仓|可乐(新)", "总仓|可乐", "总仓|可乐(新)", "总仓|雪碧"}},
         {"TfrmInOutDetail", "btnMan=王五", detailKey, {"RK.20240310-00001|S001"}},
         {"TfrmInOutDetail", "btnCK=分仓", detailKey, {"RK.20240310-00001|S001", "CK.20240331-00001|S001"}},
-        {"TfrmInOutDetail", "btnSpName=雪碧", detailKey, {"RK.20240301-00001|S002", "CK.20240315-00001|S002"}},
-        {"TfrmInOutDetailByUnit", "btnUnit=客户乙", {1, 12},
+        {"TfrmInOutDetail",
+         "btnSpName=雪碧",
+         detailKey,
+         {"RK.20240301-00001|S002", "CK.20240315-00001|S002"}},
+        {"TfrmInOutDetailByUnit",
+         "btnUnit=客户乙",
+         {1, 12},
          {"CK.20240315-00001|S001", "CK.20240315-00001|S002", "CK.20240331-00001|S001"}},
         {"TfrmViewStock", "cbbStock=分仓", stockKey, {"分仓|S001", "分仓|S002"}},
         // A category takes its sub-categories along: 饮料 holds 碳酸饮料.
@@ -94,8 +105,8 @@ TEST_F(ReportCommandTest, EachFilterNarrowsTheResult) {
         {"TfrmViewStock", "SpState=1", stockKey, {"分仓|S001", "分仓|S002", "总仓|S001", "总仓|S002"}},
     };
     for (const auto& c : cases) {
-        QStringList args{QStringLiteral("--report"), QString::fromLatin1(c.report), QStringLiteral("--filter"),
-                         QString::fromUtf8(c.filter)};
+        QStringList args{QStringLiteral("--report"), QString::fromLatin1(c.report),
+                         QStringLiteral("--filter"), QString::fromUtf8(c.filter)};
         if (QString::fromLatin1(c.report) != QLatin1String("TfrmViewStock")) args += kMarch;
         ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
         EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
@@ -112,7 +123,8 @@ TEST_F(ReportCommandTest, ApprovalChoiceSelectsApprovedUnapprovedOrAllBills) {
                            "CK.20240315-00001|是", "CK.20240315-00001|是", "RK.20240320-00001|否",
                            "CK.20240331-00001|是"}));
     // The caption names the report as well as the class name.
-    ASSERT_EQ(runReport(QStringList{"--report", "往来单位出入库明细", "--approval", "unapproved"} + kMarch), 0);
+    ASSERT_EQ(runReport(QStringList{"--report", "往来单位出入库明细", "--approval", "unapproved"} + kMarch),
+              0);
     EXPECT_EQ(pick(outLines(), {3, 13}), QStringList{"供应商甲|矿泉水"});
 }
 
@@ -122,8 +134,13 @@ TEST_F(ReportCommandTest, WholeResultTotalsEqualTheSumsOfTheRows) {
         qint64 rows;
         QMap<QString, QString> sums;
     } cases[] = {
-        {report::InOutSumReport(), 4,
-         {{"CKJHQTY", "38"}, {"CKJHMONEY", "66"}, {"SXCHQTY", "6"}, {"SXCHMONEY", "18"}, {"THISQTY", "32"},
+        {report::InOutSumReport(),
+         4,
+         {{"CKJHQTY", "38"},
+          {"CKJHMONEY", "66"},
+          {"SXCHQTY", "6"},
+          {"SXCHMONEY", "18"},
+          {"THISQTY", "32"},
           {"NOWQTY", "248"}}},
         {report::InOutDetailReport(), 6, {{"SPQTY", "32"}}},
         {report::InOutDetailByUnitReport(), 6, {{"SPQTY", "32"}, {"SPMONEY", "48"}}},
@@ -134,7 +151,8 @@ TEST_F(ReportCommandTest, WholeResultTotalsEqualTheSumsOfTheRows) {
     march.end = QDate(2024, 3, 31);
     for (const auto& c : cases) {
         const report::ReportRunner runner(c.report);
-        const report::ReportTotals totals = runner.totals(dm_->connection(), runner.prepare(dm_->connection(), march));
+        const report::ReportTotals totals =
+            runner.totals(dm_->connection(), runner.prepare(dm_->connection(), march));
         EXPECT_EQ(totals.rows, c.rows) << c.report.name.toStdString();
         for (auto it = c.sums.cbegin(); it != c.sums.cend(); ++it)
             EXPECT_EQ(DataSet::formatValue(totals.sum(it.key()), FieldType::Decimal, QString()), it.value())
@@ -167,9 +185,10 @@ TEST_F(ReportCommandTest, BadArgumentsGiveOneLineAndExitCodeTwo) {
     QString err;
     QTextStream o(&out);
     QTextStream e(&err);
-    EXPECT_EQ(report::RunReportCommand(QStringList{"--db", db_.appPath() + "/none.FDB", "--report", "TfrmInOutSum"},
-                                       db_.appPath(), o, e),
-              report::kExitUsage);
+    EXPECT_EQ(
+        report::RunReportCommand(QStringList{"--db", db_.appPath() + "/none.FDB", "--report", "TfrmInOutSum"},
+                                 db_.appPath(), o, e),
+        report::kExitUsage);
 }
 
 TEST_F(ReportCommandTest, HelpListsEveryReportAndTabsSeparateTsv) {
@@ -178,8 +197,12 @@ TEST_F(ReportCommandTest, HelpListsEveryReportAndTabsSeparateTsv) {
         EXPECT_TRUE(out_.contains(r.name)) << r.name.toStdString();
         EXPECT_TRUE(out_.contains(r.caption)) << r.caption.toStdString();
     }
-    ASSERT_EQ(runReport(QStringList{"--report", "TfrmInOutSum", "--format", "tsv", "--filter", "btnSpCode=S002"} + kMarch), 0);
-    EXPECT_EQ(outLines().value(1), QStringLiteral("S002\t雪碧\t330ml\t罐\t绿\t可口\t6902\t总仓\t20\t30\t0\t0\t20\t20"));
+    ASSERT_EQ(
+        runReport(QStringList{"--report", "TfrmInOutSum", "--format", "tsv", "--filter", "btnSpCode=S002"} +
+                  kMarch),
+        0);
+    EXPECT_EQ(outLines().value(1),
+              QStringLiteral("S002\t雪碧\t330ml\t罐\t绿\t可口\t6902\t总仓\t20\t30\t0\t0\t20\t20"));
 }
 
 TEST(ReportTextFields, CsvQuotesWhatWouldBreakTheLine) {

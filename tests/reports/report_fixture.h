@@ -33,7 +33,9 @@
 
 namespace report_fixture {
 
-inline QVariant dec(const char* text) { return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text))); }
+inline QVariant dec(const char* text) {
+    return QVariant::fromValue(*Decimal::parse(QString::fromLatin1(text)));
+}
 
 struct Line {
     const char* code;
@@ -43,12 +45,13 @@ struct Line {
     const char* money;
 };
 
-inline void addBill(fb::Transaction& tx, const char* code, const char* date, const char* warehouse, bool approved,
-                    const char* man, const char* unitCode, const char* unitName, const char* inputDate,
-                    std::initializer_list<Line> lines) {
-    tx.execute(QStringLiteral("INSERT INTO BUSBILL (BILLCODE, BILLTYPE, DDATE, CKNAME, ISSH, SHMAN, BILLMAN, CUSCODE, "
-                              "CUSNAME, DBILLCODE, MYBILLCODE, INPUTDATE) VALUES (:c, :t, :d, :w, :sh, :shman, :man, "
-                              ":cc, :cn, :db, :my, :input)"),
+inline void addBill(fb::Transaction& tx, const char* code, const char* date, const char* warehouse,
+                    bool approved, const char* man, const char* unitCode, const char* unitName,
+                    const char* inputDate, std::initializer_list<Line> lines) {
+    tx.execute(QStringLiteral(
+                   "INSERT INTO BUSBILL (BILLCODE, BILLTYPE, DDATE, CKNAME, ISSH, SHMAN, BILLMAN, CUSCODE, "
+                   "CUSNAME, DBILLCODE, MYBILLCODE, INPUTDATE) VALUES (:c, :t, :d, :w, :sh, :shman, :man, "
+                   ":cc, :cn, :db, :my, :input)"),
                {{QStringLiteral("c"), QString::fromUtf8(code)},
                 {QStringLiteral("t"), QString::fromLatin1(code, 2)},
                 {QStringLiteral("d"), QDate::fromString(QString::fromLatin1(date), Qt::ISODate)},
@@ -67,9 +70,10 @@ inline void addBill(fb::Transaction& tx, const char* code, const char* date, con
         const DataSet master = tx.query(
             QStringLiteral("SELECT SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN FROM ZLSPINFO WHERE SPCODE=:c"),
             {{QStringLiteral("c"), goods}});
-        tx.execute(QStringLiteral("INSERT INTO BUSBILL_2 (BILLCODE, SH, SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, "
-                                  "SPSN, SPPRICE, SPQTY, JK, JKPRICE, SPMONEY, SPNOTE) VALUES (:c, :sh, :sp, :n, :kg, "
-                                  ":dw, :color, :pp, :sn, :price, :q, 1, :price, :m, :note)"),
+        tx.execute(QStringLiteral(
+                       "INSERT INTO BUSBILL_2 (BILLCODE, SH, SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, "
+                       "SPSN, SPPRICE, SPQTY, JK, JKPRICE, SPMONEY, SPNOTE) VALUES (:c, :sh, :sp, :n, :kg, "
+                       ":dw, :color, :pp, :sn, :price, :q, 1, :price, :m, :note)"),
                    {{QStringLiteral("c"), QString::fromUtf8(code)},
                     {QStringLiteral("sh"), ++sh},
                     {QStringLiteral("sp"), goods},
@@ -86,19 +90,23 @@ inline void addBill(fb::Transaction& tx, const char* code, const char* date, con
     }
 }
 
-inline void setStock(fb::Transaction& tx, const char* warehouse, const char* code, const char* qty, const char* price) {
-    tx.execute(QStringLiteral("INSERT INTO STOCKINFO (CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, "
-                              "SPPRICE) SELECT :w, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, :q, :p FROM "
-                              "ZLSPINFO WHERE SPCODE=:c"),
-               {{QStringLiteral("w"), QString::fromUtf8(warehouse)},
-                {QStringLiteral("c"), QString::fromLatin1(code)},
-                {QStringLiteral("q"), dec(qty)},
-                {QStringLiteral("p"), dec(price)}});
+inline void setStock(fb::Transaction& tx, const char* warehouse, const char* code, const char* qty,
+                     const char* price) {
+    tx.execute(
+        QStringLiteral(
+            "INSERT INTO STOCKINFO (CKNAME, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, "
+            "SPPRICE) SELECT :w, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, :q, :p FROM "
+            "ZLSPINFO WHERE SPCODE=:c"),
+        {{QStringLiteral("w"), QString::fromUtf8(warehouse)},
+         {QStringLiteral("c"), QString::fromLatin1(code)},
+         {QStringLiteral("q"), dec(qty)},
+         {QStringLiteral("p"), dec(price)}});
 }
 
 inline void fill(fb::Transaction& tx) {
     for (const char* w : {"总仓", "分仓"})
-        tx.execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME) VALUES (:w)"), {{QStringLiteral("w"), QString::fromUtf8(w)}});
+        tx.execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME) VALUES (:w)"),
+                   {{QStringLiteral("w"), QString::fromUtf8(w)}});
     tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (1, 0, '饮料')"));
     tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (2, 1, '碳酸饮料')"));
     tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (3, 0, '饮用水')"));
@@ -115,38 +123,41 @@ inline void fill(fb::Transaction& tx) {
         {"S003", "矿泉水", "1L", "瓶", "白", "农夫", "6903", 3, "0", "0", "0.8", false, "KQS"},
     };
     for (const Goods& g : goods)
-        tx.execute(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN, CLASSID, SPLOW, "
-                                  "SPHI, SPINPRICE, SPSTATE, IMCODE, SPNOTE) VALUES (:c, :n, :kg, :dw, :color, :pp, :sn, "
-                                  ":cls, :low, :hi, :inp, :st, :im, :note)"),
-                   {{QStringLiteral("c"), QString::fromLatin1(g.code)},
-                    {QStringLiteral("n"), QString::fromUtf8(g.name)},
-                    {QStringLiteral("kg"), QString::fromUtf8(g.kg)},
-                    {QStringLiteral("dw"), QString::fromUtf8(g.dw)},
-                    {QStringLiteral("color"), QString::fromUtf8(g.color)},
-                    {QStringLiteral("pp"), QString::fromUtf8(g.pinpai)},
-                    {QStringLiteral("sn"), QString::fromLatin1(g.sn)},
-                    {QStringLiteral("cls"), g.classId},
-                    {QStringLiteral("low"), dec(g.low)},
-                    {QStringLiteral("hi"), dec(g.hi)},
-                    {QStringLiteral("inp"), dec(g.inPrice)},
-                    {QStringLiteral("st"), g.state},
-                    {QStringLiteral("im"), QString::fromLatin1(g.imcode)},
-                    {QStringLiteral("note"), QStringLiteral("说明") + QString::fromLatin1(g.code)}});
+        tx.execute(
+            QStringLiteral(
+                "INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN, CLASSID, SPLOW, "
+                "SPHI, SPINPRICE, SPSTATE, IMCODE, SPNOTE) VALUES (:c, :n, :kg, :dw, :color, :pp, :sn, "
+                ":cls, :low, :hi, :inp, :st, :im, :note)"),
+            {{QStringLiteral("c"), QString::fromLatin1(g.code)},
+             {QStringLiteral("n"), QString::fromUtf8(g.name)},
+             {QStringLiteral("kg"), QString::fromUtf8(g.kg)},
+             {QStringLiteral("dw"), QString::fromUtf8(g.dw)},
+             {QStringLiteral("color"), QString::fromUtf8(g.color)},
+             {QStringLiteral("pp"), QString::fromUtf8(g.pinpai)},
+             {QStringLiteral("sn"), QString::fromLatin1(g.sn)},
+             {QStringLiteral("cls"), g.classId},
+             {QStringLiteral("low"), dec(g.low)},
+             {QStringLiteral("hi"), dec(g.hi)},
+             {QStringLiteral("inp"), dec(g.inPrice)},
+             {QStringLiteral("st"), g.state},
+             {QStringLiteral("im"), QString::fromLatin1(g.imcode)},
+             {QStringLiteral("note"), QStringLiteral("说明") + QString::fromLatin1(g.code)}});
 
-    addBill(tx, "RK.20240229-00001", "2024-02-29", "总仓", true, "张三", "K001", "供应商甲", "2024-02-29 09:00:00",
-            {{"S001", "可乐", "5", "2", "10"}});
-    addBill(tx, "RK.20240301-00001", "2024-03-01", "总仓", true, "张三", "K001", "供应商甲", "2024-03-01 09:00:00",
-            {{"S001", "可乐", "10", "2", "20"}, {"S002", "雪碧", "20", "1.5", "30"}});
+    addBill(tx, "RK.20240229-00001", "2024-02-29", "总仓", true, "张三", "K001", "供应商甲",
+            "2024-02-29 09:00:00", {{"S001", "可乐", "5", "2", "10"}});
+    addBill(tx, "RK.20240301-00001", "2024-03-01", "总仓", true, "张三", "K001", "供应商甲",
+            "2024-03-01 09:00:00", {{"S001", "可乐", "10", "2", "20"}, {"S002", "雪碧", "20", "1.5", "30"}});
     addBill(tx, "RK.20240310-00001", "2024-03-10", "分仓", true, "王五", "", "", "2024-03-10 10:00:00",
             {{"S001", "可乐(新)", "8", "2", "16"}});
-    addBill(tx, "CK.20240315-00001", "2024-03-15", "总仓", true, "李四", "K002", "客户乙", "2024-03-15 11:00:00",
+    addBill(tx, "CK.20240315-00001", "2024-03-15", "总仓", true, "李四", "K002", "客户乙",
+            "2024-03-15 11:00:00",
             {{"S001", "可乐(新)", "4", "3", "12"}, {"S002", "雪碧", nullptr, "2", "0"}});
-    addBill(tx, "RK.20240320-00001", "2024-03-20", "总仓", false, "张三", "K001", "供应商甲", "2024-03-20 08:00:00",
-            {{"S003", "矿泉水", "7", "1", "7"}});
-    addBill(tx, "CK.20240331-00001", "2024-03-31", "分仓", true, "李四", "K002", "客户乙", "2024-03-31 17:00:00",
-            {{"S001", "可乐(新)", "2", "3", "6"}});
-    addBill(tx, "RK.20240401-00001", "2024-04-01", "总仓", true, "张三", "K001", "供应商甲", "2024-04-01 09:00:00",
-            {{"S001", "可乐", "100", "2.2", "220"}});
+    addBill(tx, "RK.20240320-00001", "2024-03-20", "总仓", false, "张三", "K001", "供应商甲",
+            "2024-03-20 08:00:00", {{"S003", "矿泉水", "7", "1", "7"}});
+    addBill(tx, "CK.20240331-00001", "2024-03-31", "分仓", true, "李四", "K002", "客户乙",
+            "2024-03-31 17:00:00", {{"S001", "可乐(新)", "2", "3", "6"}});
+    addBill(tx, "RK.20240401-00001", "2024-04-01", "总仓", true, "张三", "K001", "供应商甲",
+            "2024-04-01 09:00:00", {{"S001", "可乐", "100", "2.2", "220"}});
 
     setStock(tx, "总仓", "S001", "111", "2");
     setStock(tx, "总仓", "S002", "20", "1.5");
@@ -191,7 +202,9 @@ protected:
     }
     // The lines ximo-report printed, header first.
     QStringList outLines() const { return out_.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-    QVariant scalar(const QString& sql, const QVariantMap& params = {}) { return dm_->query(sql, params).value(0, 0); }
+    QVariant scalar(const QString& sql, const QVariantMap& params = {}) {
+        return dm_->query(sql, params).value(0, 0);
+    }
 
     TempAccountSet db_{QStringLiteral("reports")};
     SessionState session_;

@@ -109,7 +109,9 @@ TEST_F(ReportPagesTest, DetailRadioButtonsRerunAndUnapprovedRowsAreRed) {
     const int unapproved = column(page.mainData(), "BILLCODE").indexOf(QStringLiteral("RK.20240320-00001"));
     ASSERT_EQ(unapproved, 5);
     auto color = [&](int row) {
-        return page.DBGrid->model()->data(page.DBGrid->model()->index(row, 0), Qt::ForegroundRole).value<QColor>();
+        return page.DBGrid->model()
+            ->data(page.DBGrid->model()->index(row, 0), Qt::ForegroundRole)
+            .value<QColor>();
     };
     EXPECT_EQ(color(unapproved), QColor(Qt::red));
     EXPECT_FALSE(color(0).isValid());
@@ -118,7 +120,8 @@ TEST_F(ReportPagesTest, DetailRadioButtonsRerunAndUnapprovedRowsAreRed) {
 
     // The handler box is filled by the employee picker.
     ReportFilterRow::setChooser([](const report::ReportFilter& f, QWidget*) -> std::optional<QString> {
-        return f.box == report::FilterBox::Employee ? std::optional<QString>(QStringLiteral("李四")) : std::nullopt;
+        return f.box == report::FilterBox::Employee ? std::optional<QString>(QStringLiteral("李四"))
+                                                    : std::nullopt;
     });
     ReportFilterRow* man = page.filterRow(QStringLiteral("btnMan"));
     man->setChecked(true);
@@ -169,10 +172,12 @@ TEST_F(ReportPagesTest, StockViewColoursAndReminderCountTheLoadedRows) {
         for (int r = 0; r < page.mainData().rowCount(); ++r)
             if (page.mainData().value(r, QStringLiteral("CKNAME")).toString() == QString::fromUtf8(ck) &&
                 page.mainData().value(r, QStringLiteral("SPCODE")).toString() == QLatin1String(code))
-                return page.DBGrid->model()->data(page.DBGrid->model()->index(r, 0), Qt::ForegroundRole).value<QColor>();
+                return page.DBGrid->model()
+                    ->data(page.DBGrid->model()->index(r, 0), Qt::ForegroundRole)
+                    .value<QColor>();
         return QColor(Qt::blue);
     };
-    EXPECT_EQ(color("分仓", "S001"), QColor(Qt::red));     // 6 < 10, in use
+    EXPECT_EQ(color("分仓", "S001"), QColor(Qt::red));        // 6 < 10, in use
     EXPECT_EQ(color("总仓", "S003"), QColor(128, 128, 128));  // stopped goods
     EXPECT_FALSE(color("总仓", "S001").isValid());
 

@@ -22,9 +22,12 @@ QHash<QString, QString> texts(const QVariantMap& params) {
     for (auto it = params.cbegin(); it != params.cend(); ++it) {
         const QVariant& v = it.value();
         QString t;
-        if (v.metaType().id() == QMetaType::QDate) t = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
-        else if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>()) t = v.value<Decimal>().toString();
-        else t = v.toString();
+        if (v.metaType().id() == QMetaType::QDate)
+            t = v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+        else if (v.canConvert<Decimal>() && v.metaType() == QMetaType::fromType<Decimal>())
+            t = v.value<Decimal>().toString();
+        else
+            t = v.toString();
         byName.insert(it.key().toUpper(), t);
     }
     return byName;
@@ -61,23 +64,26 @@ void BenchSession::measureReports() {
             report::ReportRequest request;
             request.begin = range.begin;
             request.end = range.end;
-            const QString label = c.report.dated ? QStringLiteral("%1, %2").arg(QLatin1String(c.label), QLatin1String(range.name))
+            const QString label = c.report.dated ? QStringLiteral("%1, %2").arg(QLatin1String(c.label),
+                                                                                QLatin1String(range.name))
                                                  : QString::fromLatin1(c.label);
             const report::ReportQuery query = runner.prepare(dm_->connection(), request);
             const report::SqlStatement rows = query.rows();
             const report::SqlStatement totals = query.totals();
 
-            // First page: what the page runs on "生成报表" (the statement, page 1, formats, computed columns).
+            // First page: what the page runs on "生成报表" (the statement, page 1, formats, computed
+            // columns).
             const QString pageName = label + QStringLiteral(", page 1");
             DataSet set;
             const Positional floorPage(windowed(rows.sql, 0, pageSize));
             const QStringList pageValues = floorPage.values(texts(rows.params));
-            const T target = !c.report.dated ? T::FirstPage
+            const T target = !c.report.dated                  ? T::FirstPage
                              : range.begin == ranges[0].begin ? T::ReportPage
                                                               : T::WholeRangePage;
             BenchTable::Row& pageRow = table_.row(pageName, target);
             pageRow.plan = planOf(windowed(rows.sql, 0, pageSize));
-            const report::NumberFormats formats = report::NumberFormats{session_.PriceSet, session_.CountSet, session_.MoneySet};
+            const report::NumberFormats formats =
+                report::NumberFormats{session_.PriceSet, session_.CountSet, session_.MoneySet};
             timeBoth(
                 pageName,
                 [&] {
@@ -122,23 +128,27 @@ void BenchSession::checkWholeSummary() {
     });
     const double ms = static_cast<double>(timer.nsecsElapsed()) / 1e6;
     auto independent = [&](const char* type) {
-        return dm_->query(QStringLiteral("SELECT SUM(l.SPQTY) FROM BUSBILL h JOIN BUSBILL_2 l ON l.BILLCODE=h.BILLCODE "
-                                         "WHERE h.BILLTYPE=:t AND h.ISSH=TRUE AND h.DDATE BETWEEN :a AND :b AND EXISTS "
-                                         "(SELECT 1 FROM STOCKINFO s WHERE s.CKNAME=h.CKNAME AND s.SPCODE=l.SPCODE)"),
-                          {{QStringLiteral("t"), QString::fromLatin1(type)},
-                           {QStringLiteral("a"), firstBillDay_},
-                           {QStringLiteral("b"), lastBillDay_}})
+        return dm_
+            ->query(
+                QStringLiteral("SELECT SUM(l.SPQTY) FROM BUSBILL h JOIN BUSBILL_2 l ON l.BILLCODE=h.BILLCODE "
+                               "WHERE h.BILLTYPE=:t AND h.ISSH=TRUE AND h.DDATE BETWEEN :a AND :b AND EXISTS "
+                               "(SELECT 1 FROM STOCKINFO s WHERE s.CKNAME=h.CKNAME AND s.SPCODE=l.SPCODE)"),
+                {{QStringLiteral("t"), QString::fromLatin1(type)},
+                 {QStringLiteral("a"), firstBillDay_},
+                 {QStringLiteral("b"), lastBillDay_}})
             .value(0, 0)
             .value<Decimal>();
     };
     const Decimal sqlIn = independent("RK");
     const Decimal sqlOut = independent("CK");
-    summaryCheck_ = QStringLiteral(
-                        "ximo-report's whole in-out summary (%1 to %2): %3 rows streamed in %4 ms; receipts %5, issues "
-                        "%6; independent SQL sums: receipts %7, issues %8 — %9.")
-                        .arg(firstBillDay_.toString(Qt::ISODate), lastBillDay_.toString(Qt::ISODate))
-                        .arg(rows)
-                        .arg(ms, 0, 'f', 0)
-                        .arg(in.toTrimmedString(), out.toTrimmedString(), sqlIn.toTrimmedString(), sqlOut.toTrimmedString(),
-                             in == sqlIn && out == sqlOut ? QStringLiteral("equal") : QStringLiteral("DIFFERENT"));
+    summaryCheck_ =
+        QStringLiteral(
+            "ximo-report's whole in-out summary (%1 to %2): %3 rows streamed in %4 ms; receipts %5, issues "
+            "%6; independent SQL sums: receipts %7, issues %8 — %9.")
+            .arg(firstBillDay_.toString(Qt::ISODate), lastBillDay_.toString(Qt::ISODate))
+            .arg(rows)
+            .arg(ms, 0, 'f', 0)
+            .arg(in.toTrimmedString(), out.toTrimmedString(), sqlIn.toTrimmedString(),
+                 sqlOut.toTrimmedString(),
+                 in == sqlIn && out == sqlOut ? QStringLiteral("equal") : QStringLiteral("DIFFERENT"));
 }

@@ -35,4 +35,3 @@ struct Positional {
         return v;
     }
 };
-

@@ -21,9 +21,10 @@ QStringList ColumnCaptions(const ReportDefinition& report, const DataSet& fieldI
 
 QString FilterCaption(const ReportFilter& filter, const DataSet& fieldInfo) {
     if (filter.captionField.isEmpty()) return filter.caption;
-    const QString stored = FieldInfoOnlyOneIn(
-        fieldInfo, filter.caption,
-        QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME=") + SqlQuote(filter.captionField)).trimmed();
+    const QString stored = FieldInfoOnlyOneIn(fieldInfo, filter.caption,
+                                              QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME=") +
+                                                  SqlQuote(filter.captionField))
+                               .trimmed();
     return stored.isEmpty() ? filter.caption : stored;
 }
 

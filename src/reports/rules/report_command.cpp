@@ -31,14 +31,22 @@ std::optional<QDate> parseDateArg(const QString& name, const QString& text, QStr
 
 QString boxText(const ReportFilter& f) {
     switch (f.box) {
-    case FilterBox::Goods: return QStringLiteral("商品");
-    case FilterBox::Warehouse: return QStringLiteral("仓库名称");
-    case FilterBox::Employee: return QStringLiteral("职员姓名");
-    case FilterBox::TradingUnit: return QStringLiteral("往来单位名称");
-    case FilterBox::TypeList: return QStringLiteral("类型名称");
-    case FilterBox::Category: return QStringLiteral("类别编号");
-    case FilterBox::FixedList: return QStringLiteral("列表项");
-    case FilterBox::Text: break;
+        case FilterBox::Goods:
+            return QStringLiteral("商品");
+        case FilterBox::Warehouse:
+            return QStringLiteral("仓库名称");
+        case FilterBox::Employee:
+            return QStringLiteral("职员姓名");
+        case FilterBox::TradingUnit:
+            return QStringLiteral("往来单位名称");
+        case FilterBox::TypeList:
+            return QStringLiteral("类型名称");
+        case FilterBox::Category:
+            return QStringLiteral("类别编号");
+        case FilterBox::FixedList:
+            return QStringLiteral("列表项");
+        case FilterBox::Text:
+            break;
     }
     return f.match == FilterMatch::Flag ? QStringLiteral("1 启用") : QStringLiteral("文本");
 }
@@ -53,8 +61,8 @@ QString accountSetPath(const QString& db, const QString& programDir) {
 }  // namespace
 
 QString CsvField(const QString& text) {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')) &&
-        !text.contains(QLatin1Char('\r')))
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;
     QString quoted = text;
     quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -63,7 +71,8 @@ QString CsvField(const QString& text) {
 
 QString TsvField(const QString& text) {
     QString plain = text;
-    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')}) plain.replace(c, QLatin1Char(' '));
+    for (const QChar c : {QLatin1Char('\t'), QLatin1Char('\n'), QLatin1Char('\r')})
+        plain.replace(c, QLatin1Char(' '));
     return plain;
 }
 
@@ -147,7 +156,8 @@ std::optional<ReportRequest> RequestFor(const ReportCommand& command, const Repo
             return std::nullopt;
         }
         if (!approval) {
-            *error = QStringLiteral("--approval 只能是 approved、unapproved 或 all：“%1”").arg(*command.approval);
+            *error =
+                QStringLiteral("--approval 只能是 approved、unapproved 或 all：“%1”").arg(*command.approval);
             return std::nullopt;
         }
         request.approval = *approval;
@@ -162,7 +172,8 @@ std::optional<ReportRequest> RequestFor(const ReportCommand& command, const Repo
         }
         const ReportFilter* filter = report.findFilter(given.left(at));
         if (!filter) {
-            *error = QStringLiteral("报表 %1 没有过滤条件“%2”，可用的见 --help。").arg(report.name, given.left(at));
+            *error = QStringLiteral("报表 %1 没有过滤条件“%2”，可用的见 --help。")
+                         .arg(report.name, given.left(at));
             return std::nullopt;
         }
         const bool exact = given.at(at) == QLatin1Char('=');
@@ -190,7 +201,8 @@ QString ReportCommandHelp() {
         QStringList notes;
         if (r.dated) notes << QStringLiteral("日期范围");
         if (r.hasApproval()) notes << QStringLiteral("审核状态");
-        if (!notes.isEmpty()) text += QStringLiteral("（") + notes.join(QStringLiteral("、")) + QStringLiteral("）");
+        if (!notes.isEmpty())
+            text += QStringLiteral("（") + notes.join(QStringLiteral("、")) + QStringLiteral("）");
         text += QLatin1Char('\n');
         for (const ReportFilter& f : r.filters)
             text += QStringLiteral("      --filter %1=<%2>  %3\n").arg(f.key, boxText(f), f.caption);

@@ -26,18 +26,24 @@ QStringList ReportDefinition::sumFields() const {
 
 QString ApprovalCaption(Approval approval) {
     switch (approval) {
-    case Approval::Approved: return QStringLiteral("统计已审核单据");
-    case Approval::Unapproved: return QStringLiteral("统计未审核单据");
-    case Approval::All: break;
+        case Approval::Approved:
+            return QStringLiteral("统计已审核单据");
+        case Approval::Unapproved:
+            return QStringLiteral("统计未审核单据");
+        case Approval::All:
+            break;
     }
     return QStringLiteral("统计全部单据");
 }
 
 QString ApprovalKeyword(Approval approval) {
     switch (approval) {
-    case Approval::Approved: return QStringLiteral("approved");
-    case Approval::Unapproved: return QStringLiteral("unapproved");
-    case Approval::All: break;
+        case Approval::Approved:
+            return QStringLiteral("approved");
+        case Approval::Unapproved:
+            return QStringLiteral("unapproved");
+        case Approval::All:
+            break;
     }
     return QStringLiteral("all");
 }

@@ -76,19 +76,19 @@ struct FilterChoice {
 };
 
 struct ReportFilter {
-    QString key;       // the check box's object name ("btnSpCode"); the key of --filter
-    QString boxName;   // the box's object name ("cbbSpCode"); empty for Flag filters
-    QString caption;   // check-box caption when no display name is stored
+    QString key;           // the check box's object name ("btnSpCode"); the key of --filter
+    QString boxName;       // the box's object name ("cbbSpCode"); empty for Flag filters
+    QString caption;       // check-box caption when no display name is stored
     QString captionField;  // ZLSPINFO field whose display name replaces the caption, empty: none
     FilterBox box = FilterBox::Text;
-    QString pickField;     // Goods: SPCODE, SPNAME, SPKG, SPCOLOR, SPPINPAI or SPSN
-    int typeCode = 0;      // TypeList: the ZLTYPE code
-    bool typing = true;    // the box accepts typed text
-    QString column;        // the column compared ("T.spcode"); unused by Choice and Flag
-    bool trimmed = true;   // compare the trimmed text; false: the text as shown, blanks included
+    QString pickField;    // Goods: SPCODE, SPNAME, SPKG, SPCOLOR, SPPINPAI or SPSN
+    int typeCode = 0;     // TypeList: the ZLTYPE code
+    bool typing = true;   // the box accepts typed text
+    QString column;       // the column compared ("T.spcode"); unused by Choice and Flag
+    bool trimmed = true;  // compare the trimmed text; false: the text as shown, blanks included
     FilterMatch match = FilterMatch::Equals;
-    QList<FilterChoice> choices;  // FixedList boxes / Choice filters
-    QString flagCondition;        // Flag filters
+    QList<FilterChoice> choices;                          // FixedList boxes / Choice filters
+    QString flagCondition;                                // Flag filters
     QString categoryTable = QStringLiteral("ZLSPCLASS");  // CategoryTree filters
 };
 
@@ -103,21 +103,21 @@ struct ReportStatement {
 };
 
 struct ReportDefinition {
-    QString name;       // the page class, "TfrmInOutSum"
-    QString caption;    // the page caption, "进出存汇总"
-    QString objectName; // the page's component name, key of its stored grid layout
-    QString rightsKey;  // the module name of its rights ("mmInOutSum")
-    QString sharedQuery;  // the data module's shared query the page shows ("fdInOutSum")
-    QString errorText;    // message prefix of a failed run
+    QString name;                 // the page class, "TfrmInOutSum"
+    QString caption;              // the page caption, "进出存汇总"
+    QString objectName;           // the page's component name, key of its stored grid layout
+    QString rightsKey;            // the module name of its rights ("mmInOutSum")
+    QString sharedQuery;          // the data module's shared query the page shows ("fdInOutSum")
+    QString errorText;            // message prefix of a failed run
     bool errorAsWarning = false;  // the failure is a warning (系统警告), else an error (错误提示)
     ReportStatement statement;
-    bool dated = false;            // binds :dDate1 and :dDate2
-    QString approvalColumn;        // empty: no approval choice; else " AND <col>=TRUE " and so on
-    QList<ReportFilter> filters;   // in the order their conditions are appended
-    QList<ReportColumn> columns;   // in the grid's order
+    bool dated = false;           // binds :dDate1 and :dDate2
+    QString approvalColumn;       // empty: no approval choice; else " AND <col>=TRUE " and so on
+    QList<ReportFilter> filters;  // in the order their conditions are appended
+    QList<ReportColumn> columns;  // in the grid's order
     QString captionTable = QStringLiteral("ZLSPINFO");  // display names of the column captions
-    std::optional<TBillType> printKind;  // none: the page does not print
-    QString note;                  // a note shown in the left panel, empty: none
+    std::optional<TBillType> printKind;                 // none: the page does not print
+    QString note;                                       // a note shown in the left panel, empty: none
 
     // The filter of a key: the check box's name, or the caption, without regard to case.
     const ReportFilter* findFilter(const QString& keyOrCaption) const;

@@ -19,8 +19,8 @@ ReportFilter Warehouse(const QString& key, const QString& box, const QString& ca
                        bool trimmed);
 ReportFilter Employee(const QString& key, const QString& box, const QString& caption, const QString& column,
                       bool trimmed);
-ReportFilter TradingUnit(const QString& key, const QString& box, const QString& caption, const QString& column,
-                         bool trimmed);
+ReportFilter TradingUnit(const QString& key, const QString& box, const QString& caption,
+                         const QString& column, bool trimmed);
 // A program option that adds a fixed condition when its value is "1".
 ReportFilter Flag(const QString& key, const QString& caption, const QString& condition);
 

@@ -27,7 +27,9 @@ struct ReportRequest {
     QMap<QString, FilterValue> filters;
     Approval approval = Approval::Approved;
 
-    void set(const QString& key, const QString& text, bool exact = true) { filters[key] = FilterValue{text, exact}; }
+    void set(const QString& key, const QString& text, bool exact = true) {
+        filters[key] = FilterValue{text, exact};
+    }
 };
 
 // One statement ready to run: text and bound values.

@@ -13,10 +13,14 @@ namespace report {
 
 QString NumberFormats::of(NumberFormat kind) const {
     switch (kind) {
-    case NumberFormat::Price: return price;
-    case NumberFormat::Count: return count;
-    case NumberFormat::Money: return money;
-    case NumberFormat::None: break;
+        case NumberFormat::Price:
+            return price;
+        case NumberFormat::Count:
+            return count;
+        case NumberFormat::Money:
+            return money;
+        case NumberFormat::None:
+            break;
     }
     return QString();
 }
@@ -44,7 +48,8 @@ ReportTotals ReportRunner::totals(fb::Connection& connection, const ReportQuery&
     ReportTotals totals;
     if (result.isEmpty()) return totals;
     totals.rows = result.value(0, QStringLiteral("XM_ROWS")).toLongLong();
-    for (const QString& field : definition_.sumFields()) totals.sums.insert(field.toUpper(), result.value(0, field));
+    for (const QString& field : definition_.sumFields())
+        totals.sums.insert(field.toUpper(), result.value(0, field));
     return totals;
 }
 
@@ -81,11 +86,13 @@ void ReportRunner::decorate(DataSet& set, const NumberFormats& formats) const {
             const int at = set.columnIndex(c.field);
             if (at < 0 || !set.column(at).computed) calc_fields::addSpMoney(set);
         }
-        if (c.format != NumberFormat::None && set.hasColumn(c.field)) set.setDisplayFormat(c.field, formats.of(c.format));
+        if (c.format != NumberFormat::None && set.hasColumn(c.field))
+            set.setDisplayFormat(c.field, formats.of(c.format));
     }
 }
 
-QString ReportRunner::formatValue(const QVariant& value, const ReportColumn& column, const NumberFormats& formats) {
+QString ReportRunner::formatValue(const QVariant& value, const ReportColumn& column,
+                                  const NumberFormats& formats) {
     return DataSet::formatValue(value, FieldType::Unknown, formats.of(column.format));
 }
 

@@ -64,7 +64,8 @@ public:
     void decorate(DataSet& set, const NumberFormats& formats) const;
 
     // A value as the grid shows it with the column's display format (NULL: empty).
-    static QString formatValue(const QVariant& value, const ReportColumn& column, const NumberFormats& formats);
+    static QString formatValue(const QVariant& value, const ReportColumn& column,
+                               const NumberFormats& formats);
 
 private:
     ReportDefinition definition_;

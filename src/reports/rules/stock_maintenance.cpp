@@ -28,7 +28,8 @@ const QString kUpdatePreset = QStringLiteral(
 // decide between receipts entered in the same second.
 const QString kLastReceipt = QStringLiteral(
     "select FIRST 1 b.%1 from BusBill a, BusBill_2 b  WHERE a.BillType=:BillType AND a.BillCode=b.BillCode "
-    "and a.ISSH=TRUE and a.CKNAME=:sName and b.SpCode=:sCode order by a.InputDate DESC, a.BillCode DESC, b.SH DESC");
+    "and a.ISSH=TRUE and a.CKNAME=:sName and b.SpCode=:sCode order by a.InputDate DESC, a.BillCode DESC, "
+    "b.SH DESC");
 
 // Approved receipts minus approved issues of some goods in one warehouse, over all dates.
 const QString kMovements = QStringLiteral(
@@ -38,7 +39,8 @@ const QString kMovements = QStringLiteral(
 constexpr int kCodesPerStatement = 1000;
 
 QVariantMap keyParams(const StockRowKey& row) {
-    return {{QStringLiteral("sName"), row.warehouse.trimmed()}, {QStringLiteral("sCode"), row.code.trimmed()}};
+    return {{QStringLiteral("sName"), row.warehouse.trimmed()},
+            {QStringLiteral("sCode"), row.code.trimmed()}};
 }
 
 // A batch that changed another number of rows than it was sent is a failure (a row was deleted meanwhile).
@@ -68,7 +70,8 @@ QString StockMaintenance::loadedNote() const {
     return QStringLiteral("\n（只处理当前页已载入的 %1 条库存记录）").arg(loaded_.size());
 }
 
-bool StockMaintenance::updateCurrentPrice(const QString& sql, const QVariantMap& params, const QString& success) {
+bool StockMaintenance::updateCurrentPrice(const QString& sql, const QVariantMap& params,
+                                          const QString& success) {
     try {
         if (dm_.execute(sql, params) == 0) {
             ShowWarning(kCostFailed + kRowGone);
@@ -88,7 +91,8 @@ bool StockMaintenance::SetCustomCost() {
         return false;
     }
     QString typed;
-    if (!prompter().inputText(QStringLiteral("请输入成本"), QStringLiteral("请输入成本价"), typed)) return false;
+    if (!prompter().inputText(QStringLiteral("请输入成本"), QStringLiteral("请输入成本价"), typed))
+        return false;
     if (typed.trimmed().isEmpty()) return false;
     const auto number = Decimal::parse(typed);
     if (!number) {
@@ -151,7 +155,8 @@ bool StockMaintenance::BatchPresetCost() {
         ShowWarning(kNoStock);
         return false;
     }
-    if (!AskYesNo(QStringLiteral("是否批量设置库存成本价为商品资料中的预设进价？") + loadedNote())) return false;
+    if (!AskYesNo(QStringLiteral("是否批量设置库存成本价为商品资料中的预设进价？") + loadedNote()))
+        return false;
     QVector<QVariantMap> rows;
     for (const StockRowKey& row : loaded_) rows << keyParams(row);
     try {
@@ -203,7 +208,8 @@ bool StockMaintenance::RecomputeQuantities() {
         return false;
     }
     if (loaded_.size() > kRecomputeAskAbove &&
-        !AskYesNo(QStringLiteral("当前计算记录大于500条，建议按分类或查询出所需的记录执行计算，是否继续计算当前的库存记录？")))
+        !AskYesNo(QStringLiteral(
+            "当前计算记录大于500条，建议按分类或查询出所需的记录执行计算，是否继续计算当前的库存记录？")))
         return false;
 
     // Locked in warehouse and goods-code order: a posting locks the rows of its one warehouse in
@@ -223,7 +229,8 @@ bool StockMaintenance::RecomputeQuantities() {
         try {
             // Its own transaction, waiting for held stock rows as long as the policy says.
             dm_.withConnection([&](fb::Connection& connection) {
-                fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, policy_.lockTimeoutSeconds);
+                fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite,
+                                   policy_.lockTimeoutSeconds);
                 computed = 0;
                 fb::Statement lock(tx, QStringLiteral("SELECT SPQTY FROM STOCKINFO WHERE CKNAME=:sName AND "
                                                       "SPCODE=:sCode WITH LOCK"));
@@ -256,13 +263,16 @@ bool StockMaintenance::RecomputeQuantities() {
                 QVector<QVariantMap> updates;
                 for (const StockRowKey& row : loaded_) {
                     const auto inWarehouse = moved.constFind(row.warehouse.trimmed());
-                    if (inWarehouse == moved.constEnd() || !inWarehouse->contains(row.code.trimmed())) continue;
+                    if (inWarehouse == moved.constEnd() || !inWarehouse->contains(row.code.trimmed()))
+                        continue;
                     QVariantMap update = keyParams(row);
                     update.insert(QStringLiteral("sQty"), inWarehouse->value(row.code.trimmed()));
                     updates << update;
                 }
-                executeAll(tx, QStringLiteral("UPDATE StockInfo SET SpQty=:sQty WHERE CKNAME=:sName AND SpCode=:sCode"),
-                           updates);
+                executeAll(
+                    tx,
+                    QStringLiteral("UPDATE StockInfo SET SpQty=:sQty WHERE CKNAME=:sName AND SpCode=:sCode"),
+                    updates);
                 tx.commit();
                 computed = updates.size();
             });
@@ -286,7 +296,8 @@ bool StockMaintenance::DeleteCurrentRow() {
         return false;
     }
     const QString kUsed = QStringLiteral(
-        "SELECT First 1 a.CKNAME FROM BusBill a, BusBill_2 b WHERE a.billcode=b.billcode and a.CKNAME=:sName and "
+        "SELECT First 1 a.CKNAME FROM BusBill a, BusBill_2 b WHERE a.billcode=b.billcode and a.CKNAME=:sName "
+        "and "
         "b.spcode=:sCode");
     const QString kInUse = QStringLiteral("已有单据在引用了此件商品，不能删除。");
     const QVariantMap key = keyParams(current());
@@ -305,7 +316,9 @@ bool StockMaintenance::DeleteCurrentRow() {
         // A bill saved while the question was open still stops the deletion.
         dm_.inTransaction([&](fb::Transaction& tx) {
             usedMeanwhile = !tx.query(kUsed, key).isEmpty();
-            if (!usedMeanwhile) tx.execute(QStringLiteral("DELETE FROM STOCKINFO WHERE CKNAME=:sName AND SPCODE=:sCode"), key);
+            if (!usedMeanwhile)
+                tx.execute(QStringLiteral("DELETE FROM STOCKINFO WHERE CKNAME=:sName AND SPCODE=:sCode"),
+                           key);
         });
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("删除库存记录失败。") + ErrorText(e));

@@ -28,16 +28,17 @@ struct StockRowKey {
 class StockMaintenance {
 public:
     // Rows loaded in the grid, in grid order, and the index of the current one (-1: none).
-    StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current, ConflictPolicy policy = ConflictPolicy());
+    StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current,
+                     ConflictPolicy policy = ConflictPolicy());
 
     // Each returns true when it wrote to the database.
-    bool SetCustomCost();          // "自定义设置当前库存成本" (N3Click)
-    bool SetPresetCost();          // "设置当前库存成本为预设进价" (N4Click)
-    bool SetLastReceiptCost();     // "设置当前成本为最后一次入库价" (N5Click)
-    bool BatchPresetCost();        // "批量设置库存成本" / "设置为预设入库价" (N7Click)
-    bool BatchLastReceiptCost();   // "批量设置库存成本" / "设置为最后一次入库价" (N8Click)
-    bool RecomputeQuantities();    // "重新计算当前库存数量" (N10Click)
-    bool DeleteCurrentRow();       // "删除选中的库存记录" (N11Click)
+    bool SetCustomCost();         // "自定义设置当前库存成本" (N3Click)
+    bool SetPresetCost();         // "设置当前库存成本为预设进价" (N4Click)
+    bool SetLastReceiptCost();    // "设置当前成本为最后一次入库价" (N5Click)
+    bool BatchPresetCost();       // "批量设置库存成本" / "设置为预设入库价" (N7Click)
+    bool BatchLastReceiptCost();  // "批量设置库存成本" / "设置为最后一次入库价" (N8Click)
+    bool RecomputeQuantities();   // "重新计算当前库存数量" (N10Click)
+    bool DeleteCurrentRow();      // "删除选中的库存记录" (N11Click)
 
     // Loaded rows above which the recomputation asks first.
     static constexpr int kRecomputeAskAbove = 500;

@@ -19,6 +19,32 @@ ReportColumn column(const char* field, const char* caption, NumberFormat format 
     return c;
 }
 
+// The page a definition belongs to: class, caption, layout and rights names, shared query, failure text.
+ReportDefinition pageOf(const char* name, const char* caption, const char* rightsKey, const char* errorText) {
+    ReportDefinition r;
+    r.name = QString::fromLatin1(name);
+    r.caption = QString::fromUtf8(caption);
+    r.objectName = r.name.mid(1);  // TfrmInOutSum -> frmInOutSum
+    r.rightsKey = QString::fromLatin1(rightsKey);
+    r.sharedQuery = QStringLiteral("fd") + r.name.mid(4);
+    r.errorText = QString::fromUtf8(errorText);
+    return r;
+}
+
+QList<ReportFilter> detailFilters(bool withUnit);
+
+// The movement details: receipt and issue lines of the period, one row per line, by approval choice.
+ReportDefinition detailOf(ReportDefinition r, const char* select, bool withUnit) {
+    r.dated = true;
+    r.statement.select = QString::fromUtf8(select);
+    r.statement.where = QStringLiteral(" WHERE 1=1 ");
+    // Date, bill, line: each line once, in the order the bills were dated and numbered.
+    r.statement.orderBy = QStringLiteral(" ORDER BY DDATE, BILLCODE, SH");
+    r.approvalColumn = QStringLiteral("ISSH");
+    r.filters = detailFilters(withUnit);
+    return r;
+}
+
 // Codes and names read better a little wider than the grid's default.
 void widen(QList<ReportColumn>& columns) {
     for (ReportColumn& c : columns)
@@ -51,7 +77,8 @@ const char* const kInOutDetailSelect =
 const char* const kInOutDetailByUnitSelect =
     "SELECT * FROM  (SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, "
     "a.BillMan, '入库单' AS sType, a.ISSH, a.SHMAN, b.SH, b.SpQty, b.SpCode, b.SpName, b.SpPrice, b.jk, "
-    "b.JKPrice, b.SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  "
+    "b.JKPrice, b.SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 "
+    "b  "
     "WHERE a.BillCode=b.BillCode AND a.billtype='RK' and a.dDate BETWEEN :dDate1 AND :dDate2 UNION ALL "
     "SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, a.BillMan, "
     "'出库单' AS sType, a.ISSH, a.SHMAN, b.SH, (0-COALESCE(b.SpQty,0)) as SpQty, b.SpCode, b.SpName, "
@@ -75,17 +102,13 @@ QList<ReportFilter> detailFilters(bool withUnit) {
 }  // namespace
 
 ReportDefinition StockViewReport() {
-    ReportDefinition r;
-    r.name = QStringLiteral("TfrmViewStock");
-    r.caption = QStringLiteral("库存查看");
-    r.objectName = QStringLiteral("frmViewStock");
-    r.rightsKey = QStringLiteral("mmViewStock");
-    r.sharedQuery = QStringLiteral("fdViewStock");
-    r.errorText = QStringLiteral("异常信息：");
+    ReportDefinition r = pageOf("TfrmViewStock", "库存查看", "mmViewStock", "异常信息：");
     r.errorAsWarning = true;
     r.statement.select = QStringLiteral(
-        "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN ,b.SpCode, "
-        "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b LEFT JOIN ZlSpInfo a ON a.SpCode=b.SpCode");
+        "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN "
+        ",b.SpCode, "
+        "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b LEFT JOIN ZlSpInfo a ON "
+        "a.SpCode=b.SpCode");
     // The condition keeps the inner join's rows; the join's written order makes the stock rows the
     // outer stream, so the engine walks the primary-key index in the page's order (warehouse, goods
     // code) and stops after a page instead of sorting every stock row first.
@@ -98,8 +121,8 @@ ReportDefinition StockViewReport() {
     category.box = FilterBox::Category;
     category.column = QStringLiteral("a.ClassID");
     category.match = FilterMatch::CategoryTree;
-    ReportFilter warehouse = filters::Warehouse(kStockWarehouseKey, kStockWarehouseKey, QStringLiteral("按仓库查"),
-                                                QStringLiteral("b.CKNAME"), true);
+    ReportFilter warehouse = filters::Warehouse(kStockWarehouseKey, kStockWarehouseKey,
+                                                QStringLiteral("按仓库查"), QStringLiteral("b.CKNAME"), true);
     r.filters = {
         filters::Flag(kShowZeroKey, QStringLiteral("不显示库存数量为0的记录"),
                       QStringLiteral(" and COALESCE(b.SpQty,0) <> 0 ")),
@@ -114,11 +137,13 @@ ReportDefinition StockViewReport() {
         searchField("SpSn", "b.SpSn", "条形码"),
         searchField("SpNote", "a.SpNote", "备注说明"),
         searchField("IMCode", "a.IMCode", "拼音简码"),
-        filters::Flag(kActiveOnlyKey, QStringLiteral("库存窗口不显示已停用商品"), QStringLiteral(" AND a.SpState=True")),
+        filters::Flag(kActiveOnlyKey, QStringLiteral("库存窗口不显示已停用商品"),
+                      QStringLiteral(" AND a.SpState=True")),
     };
     // The search fields take their captions from the goods fields' display names (拼音简码 is fixed).
     for (ReportFilter& f : r.filters)
-        if (f.match == FilterMatch::Search && f.key != QLatin1String("IMCode")) f.captionField = f.key.toUpper();
+        if (f.match == FilterMatch::Search && f.key != QLatin1String("IMCode"))
+            f.captionField = f.key.toUpper();
 
     ReportColumn ck = column("CKNAME", "仓库名称");
     ck.captionTable = QStringLiteral("ZLCKINFO");
@@ -148,26 +173,26 @@ ReportDefinition StockViewReport() {
 }
 
 ReportDefinition InOutSumReport() {
-    ReportDefinition r;
-    r.name = QStringLiteral("TfrmInOutSum");
-    r.caption = QStringLiteral("进出存汇总");
-    r.objectName = QStringLiteral("frmInOutSum");
-    r.rightsKey = QStringLiteral("mmInOutSum");
-    r.sharedQuery = QStringLiteral("fdInOutSum");
-    r.errorText = QStringLiteral("生成商品进出存汇总表出错,请重试：");
+    ReportDefinition r =
+        pageOf("TfrmInOutSum", "进出存汇总", "mmInOutSum", "生成商品进出存汇总表出错,请重试：");
     r.errorAsWarning = true;
     r.note = QStringLiteral("未审核单据不在汇总范围");
     r.dated = true;
     r.statement.select = QStringLiteral(
-        "SELECT T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.sppinpai, T.spsn,T.ckname,SUM(T.CKJHQTY) AS CKJHQTY,"
+        "SELECT T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.sppinpai, T.spsn,T.ckname,SUM(T.CKJHQTY) AS "
+        "CKJHQTY,"
         "SUM(T.CKJHMONEY) AS CKJHMONEY,SUM(T.SXCHQTY) AS SXCHQTY, SUM(T.SXCHMONEY) AS SXCHMONEY,"
-        "SUM(T.CKJHQTY)-SUM(T.SXCHQTY) AS THISQTY,max(S.SpQty) AS NOWQTY  FROM (SELECT a.SpCode,a.SpName, a.SpKg ,"
+        "SUM(T.CKJHQTY)-SUM(T.SXCHQTY) AS THISQTY,max(S.SpQty) AS NOWQTY  FROM (SELECT a.SpCode,a.SpName, "
+        "a.SpKg ,"
         "a.SpDW ,a.SpColor, a.SpPinPai, a.SpSn,b.ckname ,SUM(a.SpQty) as CKJHQty,SUM(a.SpMoney) AS CKJHMoney,"
         "SUM(0) AS SXCHQty,SUM(0) AS SXCHMoney  FROM BUSBILL b, BUSBILL_2 a WHERE b.BillType='RK' AND "
-        "a.billcode=b.billcode and b.issh=true and b.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY a.SpCode,a.spname,"
-        "a.spkg,a.spdw,a.spcolor, a.SpPinPai, a.SpSn, b.ckname UNION ALL SELECT e.SpCode,e.SpName,e.SpKg,e.SpDW,"
+        "a.billcode=b.billcode and b.issh=true and b.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY "
+        "a.SpCode,a.spname,"
+        "a.spkg,a.spdw,a.spcolor, a.SpPinPai, a.SpSn, b.ckname UNION ALL SELECT "
+        "e.SpCode,e.SpName,e.SpKg,e.SpDW,"
         "e.SpColor,e.SpPinPai, e.SpSn,f.ckname,SUM(0) AS CKJHQty,SUM(0) AS CKJHMoney,SUM(e.SpQty) AS SXCHQty,"
-        "SUM(e.SpMoney) AS SXCHMoney  FROM BUSBILL f, BUSBILL_2 e WHERE f.BillType='CK' and e.billcode=f.billcode "
+        "SUM(e.SpMoney) AS SXCHMoney  FROM BUSBILL f, BUSBILL_2 e WHERE f.BillType='CK' and "
+        "e.billcode=f.billcode "
         "and f.issh=true and f.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY e.spcode,e.spname,e.spkg,e.spdw,"
         "e.spcolor,e.SpPinPai, e.SpSn, f.ckname) T, STOCKINFO S ");
     r.statement.where = QStringLiteral(" WHERE S.ckname=T.ckname AND T.spcode=S.SpCode ");
@@ -178,8 +203,8 @@ ReportDefinition InOutSumReport() {
         " ORDER BY T.spcode, T.ckname, T.spname, T.spkg, T.spdw, T.spcolor, T.sppinpai, T.spsn");
 
     QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("T."), /*colourTrimmed=*/false);
-    goods.insert(4, filters::Warehouse(QStringLiteral("btnCK"), QStringLiteral("cbbCK"), QStringLiteral("仓库选择"),
-                                       QStringLiteral("T.ckname"), false));
+    goods.insert(4, filters::Warehouse(QStringLiteral("btnCK"), QStringLiteral("cbbCK"),
+                                       QStringLiteral("仓库选择"), QStringLiteral("T.ckname"), false));
     r.filters = goods;
 
     r.columns = {
@@ -203,20 +228,9 @@ ReportDefinition InOutSumReport() {
 }
 
 ReportDefinition InOutDetailReport() {
-    ReportDefinition r;
-    r.name = QStringLiteral("TfrmInOutDetail");
-    r.caption = QStringLiteral("库存出入明细报表");
-    r.objectName = QStringLiteral("frmInOutDetail");
-    r.rightsKey = QStringLiteral("mmJXCDetail");
-    r.sharedQuery = QStringLiteral("fdInOutDetail");
-    r.errorText = QStringLiteral("生成商品出入库明细报表错误,请重试：");
-    r.dated = true;
-    r.statement.select = QString::fromUtf8(kInOutDetailSelect);
-    r.statement.where = QStringLiteral(" WHERE 1=1 ");
-    // Date, bill, line: each line once, in the order the bills were dated and numbered.
-    r.statement.orderBy = QStringLiteral(" ORDER BY DDATE, BILLCODE, SH");
-    r.approvalColumn = QStringLiteral("ISSH");
-    r.filters = detailFilters(false);
+    ReportDefinition r = detailOf(
+        pageOf("TfrmInOutDetail", "库存出入明细报表", "mmJXCDetail", "生成商品出入库明细报表错误,请重试："),
+        kInOutDetailSelect, false);
     r.columns = {
         column("ckname", "仓库名称"),
         column("billcode", "单据编号"),
@@ -239,19 +253,9 @@ ReportDefinition InOutDetailReport() {
 }
 
 ReportDefinition InOutDetailByUnitReport() {
-    ReportDefinition r;
-    r.name = QStringLiteral("TfrmInOutDetailByUnit");
-    r.caption = QStringLiteral("往来单位出入库明细");
-    r.objectName = QStringLiteral("frmInOutDetailByUnit");
-    r.rightsKey = QStringLiteral("mmInOutDetailByUnit");
-    r.sharedQuery = QStringLiteral("fdInOutDetailByUnit");
-    r.errorText = QStringLiteral("生成往来单位出入库明细报表错误,请重试：");
-    r.dated = true;
-    r.statement.select = QString::fromUtf8(kInOutDetailByUnitSelect);
-    r.statement.where = QStringLiteral(" WHERE 1=1 ");
-    r.statement.orderBy = QStringLiteral(" ORDER BY DDATE, BILLCODE, SH");
-    r.approvalColumn = QStringLiteral("ISSH");
-    r.filters = detailFilters(true);
+    ReportDefinition r = detailOf(pageOf("TfrmInOutDetailByUnit", "往来单位出入库明细", "mmInOutDetailByUnit",
+                                         "生成往来单位出入库明细报表错误,请重试："),
+                                  kInOutDetailByUnitSelect, true);
     r.columns = {
         column("CKNAME", "仓库名称"),
         column("BILLCODE", "单据编号"),
