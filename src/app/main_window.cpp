@@ -26,8 +26,8 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
-#include "framework/rules/error_text.h"
 #include "masterdata/partner_pages.h"
+#include "framework/rules/error_text.h"
 #include "reports/rules/stock_warning.h"
 #include "reports/stock_warning_dialog.h"
 #include "settings/system_commands.h"
@@ -179,10 +179,8 @@ QWidget* TfrmMain::ShowMPIForm(QPointer<QWidget>& page, const std::function<QWid
         }
     }
     const int tab = tabOfPage(page);
-    if (MainPage->currentIndex() != tab)
-        MainPage->setCurrentIndex(tab);
-    else
-        onTabChanged(tab);
+    if (MainPage->currentIndex() != tab) MainPage->setCurrentIndex(tab);
+    else onTabChanged(tab);
     page->show();
     page->raise();
     updateStripForActive();
@@ -211,8 +209,7 @@ void TfrmMain::CloseMPISheet(int tabIndex) {
         }
         break;
     }
-    if (MainPage->count() == 1)
-        MainPage->setVisible(main_window_rules::stripVisibleFor(MainPage->tabText(0)));
+    if (MainPage->count() == 1) MainPage->setVisible(main_window_rules::stripVisibleFor(MainPage->tabText(0)));
 }
 
 void TfrmMain::onTabChanged(int index) {
@@ -252,8 +249,7 @@ void TfrmMain::closeActivePage() { askToClose(pageOfTab(MainPage->currentIndex()
 QWidget* TfrmMain::openMenuPage(const QString& entryName) {
     const main_menu::Entry* entry = main_menu::find(entryName);
     if (!entry || entry->kind != main_menu::EntryKind::Page) return nullptr;
-    return ShowMPIForm(pageVars_[entryName],
-                       [this, entryName] { return page_registry::createPage(entryName, dm_); });
+    return ShowMPIForm(pageVars_[entryName], [this, entryName] { return page_registry::createPage(entryName, dm_); });
 }
 
 QAction* TfrmMain::menuAction(const QString& name) const { return actions_.value(name, nullptr); }
@@ -262,16 +258,10 @@ void TfrmMain::runMenuEntry(const QString& name) {
     const main_menu::Entry* entry = main_menu::find(name);
     if (!entry) return;
     switch (entry->kind) {
-        case main_menu::EntryKind::Page:
-            openMenuPage(name);
-            return;
-        case main_menu::EntryKind::Modal:
-            runModalEntry(name, entry->typeCode);
-            return;
-        case main_menu::EntryKind::Submenu:
-            return;
-        case main_menu::EntryKind::Command:
-            break;
+    case main_menu::EntryKind::Page: openMenuPage(name); return;
+    case main_menu::EntryKind::Modal: runModalEntry(name, entry->typeCode); return;
+    case main_menu::EntryKind::Submenu: return;
+    case main_menu::EntryKind::Command: break;
     }
     if (name == QLatin1String("mmClose")) {
         closeAllPages();
@@ -290,8 +280,7 @@ void TfrmMain::runMenuEntry(const QString& name) {
 void TfrmMain::runModalEntry(const QString& name, int typeCode) {
     const main_menu::Entry* entry = main_menu::find(name);
     if (dm_ && runSystemDialog(name, *dm_, this)) return;
-    if (dm_ && typeCode != 0 && runTypeListDialog(typeCode, entry ? entry->caption : name, *dm_, this))
-        return;
+    if (dm_ && typeCode != 0 && runTypeListDialog(typeCode, entry ? entry->caption : name, *dm_, this)) return;
     if (name == QLatin1String("mmSysSet")) {
         // The settings dialog cannot be shown in this build.
         ShowInfo(QStringLiteral("打开窗体失败。"));

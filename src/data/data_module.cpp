@@ -20,8 +20,7 @@ Tdm* g_instance = nullptr;
 
 const QString kWaitCaption = QStringLiteral("下载数据");
 const QString kWaitText = QStringLiteral("正在处理，请稍后......");
-const QString kAutoCodeFailed =
-    QStringLiteral("获取自动编码规则失效，请去掉自动编码选项并手工输入编码即可。");
+const QString kAutoCodeFailed = QStringLiteral("获取自动编码规则失效，请去掉自动编码选项并手工输入编码即可。");
 
 // Widths of the operation log columns (TABLE_EX2.FIELD02..04).
 constexpr int kLogFieldLength = 500;
@@ -70,17 +69,10 @@ Tdm::CreateResult Tdm::DataModuleCreate() {
 
 void Tdm::connectByKind() {
     switch (session_.DBType) {
-        case kDBTypeStandalone:
-            ConnToLocalFireBird();
-            return;
-        case kDBTypeNetwork:
-            ConnToNetFireBird();
-            return;
-        case kDBTypeCloud:
-            ConnToYunFireBird();
-            return;
-        default:
-            throw ConnectionFailure(QStringLiteral("没有该软件连接类型"));
+    case kDBTypeStandalone: ConnToLocalFireBird(); return;
+    case kDBTypeNetwork: ConnToNetFireBird(); return;
+    case kDBTypeCloud: ConnToYunFireBird(); return;
+    default: throw ConnectionFailure(QStringLiteral("没有该软件连接类型"));
     }
 }
 
@@ -141,13 +133,10 @@ void Tdm::loadCompany() {
 // A preset warehouse or handler that no longer exists is dropped for this session; the file keeps it.
 void Tdm::dropMissingPresets() {
     const QString ck = session_.DefaultCK.trimmed();
-    if (query(QStringLiteral("SELECT CKName FROM ZLCKINFO WHERE CKName=:sName"),
-              {{QStringLiteral("sName"), ck}})
-            .isEmpty())
+    if (query(QStringLiteral("SELECT CKName FROM ZLCKINFO WHERE CKName=:sName"), {{QStringLiteral("sName"), ck}}).isEmpty())
         session_.DefaultCK.clear();
     const QString emp = session_.DefaultEmp.trimmed();
-    if (query(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpName=:sName "),
-              {{QStringLiteral("sName"), emp}})
+    if (query(QStringLiteral("SELECT EmpName FROM ZlEmployee WHERE EmpName=:sName "), {{QStringLiteral("sName"), emp}})
             .isEmpty())
         session_.DefaultEmp.clear();
 }
@@ -205,9 +194,7 @@ qint64 Tdm::execute(const QString& sql, const QVariantMap& params) {
     return affected;
 }
 
-void Tdm::open(DataSet& target, const QString& sql, const QVariantMap& params) {
-    target = query(sql, params);
-}
+void Tdm::open(DataSet& target, const QString& sql, const QVariantMap& params) { target = query(sql, params); }
 
 void Tdm::reopen(DataSet& set) {
     withConnection([&](fb::Connection& con) { con.reopen(set); });
@@ -261,10 +248,8 @@ QString Tdm::GetBillCode(const QString& table, const QString& column, const QStr
     return GetBillCode(table, column, header, now().date());
 }
 
-QString Tdm::GetBillCode(const QString& table, const QString& column, const QString& header,
-                         const QDate& day) {
-    if (table.trimmed().isEmpty() || column.trimmed().isEmpty() || header.trimmed().isEmpty())
-        return QString();
+QString Tdm::GetBillCode(const QString& table, const QString& column, const QString& header, const QDate& day) {
+    if (table.trimmed().isEmpty() || column.trimmed().isEmpty() || header.trimmed().isEmpty()) return QString();
     const QString prefix = CodeSequence::billPrefix(header, day);
     const QString numberPrefix = prefix + QLatin1Char('-');
     const auto m = withConnection([&](fb::Connection& con) {
@@ -278,12 +263,10 @@ QString Tdm::GetBillCode(const QString& table, const QString& column, const QStr
 }
 
 QString Tdm::GetAutoCode(const QString& table, const QString& column, const QString& header) {
-    if (table.trimmed().isEmpty() || column.trimmed().isEmpty() || header.trimmed().isEmpty())
-        return QString();
+    if (table.trimmed().isEmpty() || column.trimmed().isEmpty() || header.trimmed().isEmpty()) return QString();
     const QString h = header.trimmed();
     try {
-        const auto m = withConnection(
-            [&](fb::Connection& con) { return CodeSequence::readMaxima(con, table, column, h, h); });
+        const auto m = withConnection([&](fb::Connection& con) { return CodeSequence::readMaxima(con, table, column, h, h); });
         if (m.textMax.isEmpty()) return h + CodeSequence::formatNumber(1);
         const auto fixed = CodeSequence::numberAtFixedPlace(m.textMax, h.size());
         if (fixed) return h + CodeSequence::formatNumber(std::max(*fixed, m.numericMax.value_or(0)) + 1);
@@ -299,8 +282,7 @@ QString Tdm::nextCode(CodeKind kind) {
     return t.dated ? GetBillCode(t.table, t.column, t.header) : GetAutoCode(t.table, t.column, t.header);
 }
 
-QString Tdm::insertWithFreshCode(CodeKind kind,
-                                 const std::function<void(fb::Transaction&, const QString&)>& insert,
+QString Tdm::insertWithFreshCode(CodeKind kind, const std::function<void(fb::Transaction&, const QString&)>& insert,
                                  const QString& firstCode) {
     const CodeTarget target = CodeTarget::of(kind);
     QString code = firstCode.trimmed().isEmpty() ? nextCode(kind) : firstCode.trimmed();
@@ -322,9 +304,8 @@ QString Tdm::insertWithFreshCode(CodeKind kind,
 // look-ups and the log
 
 bool Tdm::CheckStock(const QString& spCode, const QString& ckName, const Decimal& qty) {
-    const DataSet r =
-        query(QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname"),
-              {{QStringLiteral("sCode"), spCode.trimmed()}, {QStringLiteral("sname"), ckName.trimmed()}});
+    const DataSet r = query(QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname"),
+                            {{QStringLiteral("sCode"), spCode.trimmed()}, {QStringLiteral("sname"), ckName.trimmed()}});
     Decimal stock;
     if (!r.isEmpty() && r.value(0, 0).isValid()) stock = r.value(0, 0).value<Decimal>();
     return qty > stock;
@@ -339,8 +320,7 @@ bool Tdm::HaveValue(const QString& table, const QString& column, const QString& 
 
 void Tdm::WriteLog(const QString& text) {
     try {
-        execute(QStringLiteral(
-                    "INSERT INTO TABLE_EX2 (FIELD02, FIELD03, FIELD04) VALUES (:sMan, :sTime, :sText)"),
+        execute(QStringLiteral("INSERT INTO TABLE_EX2 (FIELD02, FIELD03, FIELD04) VALUES (:sMan, :sTime, :sText)"),
                 {{QStringLiteral("sMan"), session_.CurUserName.left(kLogFieldLength)},
                  {QStringLiteral("sTime"), now().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))},
                  {QStringLiteral("sText"), text.trimmed().left(kLogFieldLength)}});
@@ -377,9 +357,7 @@ QString Tdm::GetFieldInfo(const QString& filter) {
     }
 }
 
-QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) {
-    return FieldTitlesIn(fdMemField, filter);
-}
+QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) { return FieldTitlesIn(fdMemField, filter); }
 
 QString Tdm::GetFieldInfoOnlyOne(const QString& defaultName, const QString& filter) {
     return FieldInfoOnlyOneIn(fdMemField, defaultName, filter);
@@ -393,8 +371,7 @@ QString Tdm::GetZlClassCodeAndName(const QString& table, int id) {
 }
 
 QString Tdm::GetDepotName(int id) {
-    const DataSet r = query(QStringLiteral("SELECT ClassName FROM ZlEmployeeClass WHERE id=:iID"),
-                            {{QStringLiteral("iID"), id}});
+    const DataSet r = query(QStringLiteral("SELECT ClassName FROM ZlEmployeeClass WHERE id=:iID"), {{QStringLiteral("iID"), id}});
     return r.isEmpty() ? QString() : r.value(0, 0).toString().trimmed();
 }
 
@@ -408,8 +385,7 @@ bool Tdm::SaveDBGridCol(const QString& name, const GridLayout& layout, bool data
 
 GridLayout Tdm::GetDBGridCol(const QString& name, const GridLayout& current, bool dataOpen) {
     if (!dataOpen) return GridLayoutFile::restore(current, std::nullopt);
-    return GridLayoutFile::restore(
-        current, GridLayoutFile::load(GridLayoutFile::pathFor(session_.gridLayoutDir(), name)));
+    return GridLayoutFile::restore(current, GridLayoutFile::load(GridLayoutFile::pathFor(session_.gridLayoutDir(), name)));
 }
 
 void Tdm::CalcFields(DataSet& bills) { calc_fields::addNoGet(bills); }

@@ -166,17 +166,14 @@ void DataGrid::setResultTotals(const QString& label, const QMap<QString, QString
     resultTotalsLabel_ = label;
     pageTotalsLabel_ = pageLabel;
     resultTotals_.clear();
-    for (auto it = byField.cbegin(); it != byField.cend(); ++it)
-        resultTotals_.insert(it.key().trimmed().toUpper(), it.value());
+    for (auto it = byField.cbegin(); it != byField.cend(); ++it) resultTotals_.insert(it.key().trimmed().toUpper(), it.value());
     recalcFooter();
     updateGeometries();
 }
 
 QString DataGrid::resultTotalsLabel() const { return resultTotalsLabel_; }
 
-QString DataGrid::resultTotalText(const QString& field) const {
-    return resultTotals_.value(field.trimmed().toUpper());
-}
+QString DataGrid::resultTotalText(const QString& field) const { return resultTotals_.value(field.trimmed().toUpper()); }
 
 void DataGrid::recalcFooter() {
     QHash<int, QString> texts;

@@ -134,8 +134,8 @@ private:
 
     DataSetTableModel* model_;
     GridFooter* footer_;
-    QSet<QString> footerFields_;           // upper case
-    QHash<QString, int> hiddenWidths_;     // upper-case field -> width kept while hidden
+    QSet<QString> footerFields_;        // upper case
+    QHash<QString, int> hiddenWidths_;  // upper-case field -> width kept while hidden
     QMap<QString, QString> resultTotals_;  // upper-case field -> text of the second footer row
     QString resultTotalsLabel_;
     QString pageTotalsLabel_;

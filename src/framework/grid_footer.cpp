@@ -16,8 +16,7 @@ void GridFooter::setTexts(const QHash<int, QString>& bySection) {
     update();
 }
 
-void GridFooter::setTotals(const QString& label, const QHash<int, QString>& bySection,
-                           const QString& pageLabel) {
+void GridFooter::setTotals(const QString& label, const QHash<int, QString>& bySection, const QString& pageLabel) {
     totalsLabel_ = label;
     pageLabel_ = pageLabel;
     totals_ = bySection;
@@ -54,8 +53,7 @@ void GridFooter::paintRow(QPainter& p, int top, int rowHeight, const QHash<int, 
         p.drawText(QRect(x + 2, top + 1, w - 6, rowHeight - 1), Qt::AlignRight | Qt::AlignVCenter, t);
     }
     if (label.isEmpty() || labelLeft < 0) return;
-    const QRect area(std::max(0, labelLeft) + 2, top + 1, labelRight - std::max(0, labelLeft) - 4,
-                     rowHeight - 1);
+    const QRect area(std::max(0, labelLeft) + 2, top + 1, labelRight - std::max(0, labelLeft) - 4, rowHeight - 1);
     QFont bold = p.font();
     bold.setBold(true);
     p.save();

@@ -20,8 +20,7 @@ public:
 
     // The second row: a label and texts by section; an empty label removes the row. pageLabel then
     // heads the first row.
-    void setTotals(const QString& label, const QHash<int, QString>& bySection,
-                   const QString& pageLabel = QString());
+    void setTotals(const QString& label, const QHash<int, QString>& bySection, const QString& pageLabel = QString());
     QString totalsLabel() const { return totalsLabel_; }
     QString totalsText(int section) const { return totals_.value(section); }
     int rowCount() const { return totalsLabel_.isEmpty() ? 1 : 2; }

@@ -46,8 +46,7 @@ private:
     void pageCase(const QString& name, BenchTable::Target target, const QString& sql, int pageIndex,
                   const std::function<void(class DataSet&)>& attachComputed = {});
     // Times f `runs_` times after one untimed warm-up; program and floor alternate.
-    void timeBoth(const QString& name, const std::function<void()>& program,
-                  const std::function<void()>& floor);
+    void timeBoth(const QString& name, const std::function<void()>& program, const std::function<void()>& floor);
     QString planOf(const QString& sql);
 
     QString file_;

@@ -58,7 +58,7 @@ QString BenchTable::verdict(const Row& row) {
         case Target::LaterPage:
         case Target::ReportPage:
         case Target::WholeRangePage: {
-            const double limit = row.target == Target::FirstPage    ? kFirstPageMs
+            const double limit = row.target == Target::FirstPage     ? kFirstPageMs
                                  : row.target == Target::LaterPage  ? kLaterPageMs
                                  : row.target == Target::ReportPage ? kReportPageMs
                                                                     : kWholeRangeMs;
@@ -72,23 +72,19 @@ QString BenchTable::verdict(const Row& row) {
         case Target::None:
             return QString();
     }
-    return misses.isEmpty()
-               ? QStringLiteral("met")
-               : QStringLiteral("MISSED (") + misses.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return misses.isEmpty() ? QStringLiteral("met") : QStringLiteral("MISSED (") + misses.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
 QString BenchTable::markdown() const {
     QString out = QStringLiteral(
-        "| operation | rows | program ms | floor ms | program/floor | target | result | program CPU ms | "
-        "floor CPU ms |\n"
+        "| operation | rows | program ms | floor ms | program/floor | target | result | program CPU ms | floor CPU ms |\n"
         "|---|---:|---:|---:|---:|---|---|---:|---:|\n");
     for (const Row& r : rows_) {
         const double p = median(r.program), f = median(r.floor);
         const QString ratio = p >= 0 && f > 0 ? QString::number(p / f, 'f', 2) : QStringLiteral("–");
-        out +=
-            QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
-                .arg(r.name, r.rows >= 0 ? QString::number(r.rows) : QStringLiteral(""), ms(p), ms(f), ratio,
-                     targetText(r.target), verdict(r), ms(median(r.programCpu)), ms(median(r.floorCpu)));
+        out += QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |\n")
+                   .arg(r.name, r.rows >= 0 ? QString::number(r.rows) : QStringLiteral(""), ms(p), ms(f), ratio,
+                        targetText(r.target), verdict(r), ms(median(r.programCpu)), ms(median(r.floorCpu)));
     }
     return out;
 }

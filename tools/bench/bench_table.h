@@ -17,8 +17,8 @@ public:
     struct Row {
         QString name;
         Target target = Target::None;
-        int rows = -1;            // rows a page returned, -1 when not a page
-        QString plan;             // the access plan of the main statement
+        int rows = -1;     // rows a page returned, -1 when not a page
+        QString plan;      // the access plan of the main statement
         QVector<double> program;  // milliseconds, wall clock
         QVector<double> floor;
         QVector<double> programCpu;  // milliseconds of processor time of the whole process

@@ -11,8 +11,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
-#include <QTextStream>
 #include <QThread>
+#include <QTextStream>
 #include <cstdio>
 #include <exception>
 
@@ -96,23 +96,20 @@ int main(int argc, char* argv[]) {
         BenchSession session(file, runs);
         session.run();
         const QString loadAfter = loadAverage();
-        report =
-            QStringLiteral("### Scale %1\n\n").arg(label) +
-            QStringLiteral(
-                "Measured %1 on %2 (%3 CPUs, load average %4 before, %5 after); embedded engine, "
-                "warm cache, median of %6 runs, page size %7 rows.\n\n")
-                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-                     QSysInfo::prettyProductName())
-                .arg(QThread::idealThreadCount())
-                .arg(loadBefore, loadAfter)
-                .arg(runs)
-                .arg(50) +
-            QStringLiteral("Data: %1.\n\n").arg(session.dataSummary()) + session.table().markdown() +
-            QStringLiteral(
-                "\nPeak memory (getrusage, whole process incl. engine cache): %1 MiB (target < 300 MiB).\n\n")
-                .arg(peakMiB(), 0, 'f', 1) +
-            session.summaryCheck() + QStringLiteral("\n\n") + QStringLiteral("Plans:\n\n") +
-            session.table().plansMarkdown();
+        report = QStringLiteral("### Scale %1\n\n").arg(label) +
+                 QStringLiteral("Measured %1 on %2 (%3 CPUs, load average %4 before, %5 after); embedded engine, "
+                                "warm cache, median of %6 runs, page size %7 rows.\n\n")
+                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                          QSysInfo::prettyProductName())
+                     .arg(QThread::idealThreadCount())
+                     .arg(loadBefore, loadAfter)
+                     .arg(runs)
+                     .arg(50) +
+                 QStringLiteral("Data: %1.\n\n").arg(session.dataSummary()) + session.table().markdown() +
+                 QStringLiteral("\nPeak memory (getrusage, whole process incl. engine cache): %1 MiB (target < 300 MiB).\n\n")
+                     .arg(peakMiB(), 0, 'f', 1) +
+                 session.summaryCheck() + QStringLiteral("\n\n") + QStringLiteral("Plans:\n\n") +
+                 session.table().plansMarkdown();
     } catch (const fb::Error& e) {
         err << "基准测试失败：" << e.message() << "\n";
         return 1;

@@ -21,9 +21,9 @@
 #include "app/main_window.h"
 #include "app/startup_environment.h"
 #include "core/prompter.h"
-#include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "core/scripted_prompter.h"
 
 namespace {
 
@@ -48,8 +48,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() < 3)
-        return fail(QStringLiteral("usage: ximo-screenshot <program folder> <picture.png> [tab]"));
+    if (args.size() < 3) return fail(QStringLiteral("usage: ximo-screenshot <program folder> <picture.png> [tab]"));
     const QString programDir = args.at(1);
     const QString picture = args.at(2);
 
@@ -102,15 +101,12 @@ int main(int argc, char* argv[]) {
             settle();
             main.setGeometry(screen);
             settle();
-            if (!main.grab().save(picture, "PNG"))
-                code = fail(QStringLiteral("cannot write ") + picture);
-            else
-                std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), main.width(), main.height());
+            if (!main.grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
+            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), main.width(), main.height());
         }
         Tdm::setInstance(nullptr);
     }
-    for (const QString& line : messages.transcript())
-        std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
+    for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     setPrompter(nullptr);
     return code;
 }
