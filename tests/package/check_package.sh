@@ -28,7 +28,7 @@ echo "package: $(basename "$deb"), $(du -h "$deb" | cut -f1)"
 dpkg-deb -I "$deb" >"$work/info"
 depends=$(sed -n 's/^ Depends: //p' "$work/info")
 [ -n "$depends" ] || fail "no Depends field"
-depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qx "$1"; }
+depends_on() { tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -x "$1" >/dev/null; }
 for need in firebird3.0-server-core fonts-noto-cjk; do
     depends_on "$need" || fail "Depends lacks $need: $depends"
 done
@@ -54,7 +54,7 @@ done
 # Account sets made while trying the build stay out of it.
 extra=$(grep '^/opt/ximo/data/.' "$work/files" | grep -vx -e /opt/ximo/data/xmSale.FDB -e /opt/ximo/data/MUTILDB.FDB || true)
 [ -z "$extra" ] || fail "the package carries more than the templates in data/: $extra"
-grep -q '^conffiles$' <(dpkg-deb -I "$deb" | awk '{print $NF}') || fail "no conffiles"
+awk '{print $NF}' "$work/info" | grep -x conffiles >/dev/null || fail "no conffiles"
 
 # ---- unpacked ----
 root="$work/root"
@@ -67,10 +67,12 @@ grep -q '^\[Install\]' "$root/lib/systemd/system/ximo-companion.service" || fail
 
 for elf in "$root"/opt/ximo/ximo*; do
     for soname in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-        path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ {print $NF; exit}')
+        # (Readers take the whole output: with pipefail a reader that stops early fails the pipe.)
+        path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found {print $NF; found = 1}')
         [ -n "$path" ] || fail "$soname of $(basename "$elf") is not on this system"
         # With the merged /usr, dpkg knows a library under one of its two paths.
-        owner=$({ dpkg -S "$path" || dpkg -S "/usr$path" || dpkg -S "${path#/usr}"; } 2>/dev/null | head -1 | cut -d: -f1)
+        owner=$({ dpkg -S "$path" || dpkg -S "/usr$path" || dpkg -S "${path#/usr}" || true; } 2>/dev/null |
+            awk -F: 'NR == 1 {print $1}')
         [ -z "$owner" ] || depends_on "$owner" || fail "$(basename "$elf") links $soname of $owner, not in Depends: $depends"
     done
 done
@@ -100,6 +102,8 @@ start() {
 
 check_as() {
     local user="$1" home="$work/home-$1"
+    local as=()
+    [ "$user" = "$(id -un)" ] || as=(runuser -u "$user" --)
     mkdir -p "$home"
     [ "$user" = "$(id -un)" ] || chown "$user" "$home"
     local data="$home/.local/share/ximo"
@@ -112,6 +116,13 @@ check_as() {
     for d in Backup GridDB Reports Excel; do
         [ -d "$data/$d" ] || fail "no $d/ in the data folder of $user"
     done
+
+    # The report command finds the account set by its name in the same data folder.
+    if [ -x "$root/opt/ximo/ximo-report" ]; then
+        "${as[@]}" env -i PATH=/usr/bin:/bin HOME="$home" LANG=C.UTF-8 \
+            "$root/opt/ximo/ximo-report" --db 样品店 --report TfrmViewStock >"$work/report.csv" 2>&1 ||
+            { cat "$work/report.csv"; fail "ximo-report on the new account set as $user"; }
+    fi
 
     start "$user" "$home" "$work/second.log" || { cat "$work/second.log"; fail "second start as $user"; }
     if grep -q '建立账套成功。' "$work/second.log"; then
