@@ -65,16 +65,20 @@ unit_program=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$root/lib/systemd/system/
 [ -x "$root$unit_program" ] || fail "the service unit starts $unit_program, which the package lacks"
 grep -q '^\[Install\]' "$root/lib/systemd/system/ximo-companion.service" || fail "the unit cannot be enabled"
 
-for elf in "$root"/opt/ximo/ximo*; do
-    for soname in $(readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-        # (Readers take the whole output: with pipefail a reader that stops early fails the pipe.)
-        path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found {print $NF; found = 1}')
-        [ -n "$path" ] || fail "$soname of $(basename "$elf") is not on this system"
-        # With the merged /usr, dpkg knows a library under one of its two paths.
-        owner=$({ dpkg -S "$path" || dpkg -S "/usr$path" || dpkg -S "${path#/usr}" || true; } 2>/dev/null |
-            awk -F: 'NR == 1 {print $1}')
-        [ -z "$owner" ] || depends_on "$owner" || fail "$(basename "$elf") links $soname of $owner, not in Depends: $depends"
-    done
+sonames=$(for elf in "$root"/opt/ximo/ximo*; do readelf -d "$elf" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; done | sort -u)
+paths=()
+for soname in $sonames; do
+    # (Readers take the whole output: with pipefail a reader that stops early fails the pipe.)
+    path=$(ldconfig -p | awk -v s="$soname" '$1 == s && /x86-64/ && !found {print $NF; found = 1}')
+    [ -n "$path" ] || fail "$soname, which the programs link, is not on this system"
+    # With the merged /usr, dpkg knows a library under one of its two paths.
+    paths+=("$path" "/usr$path" "${path#/usr}")
+done
+owners=$(dpkg -S "${paths[@]}" 2>/dev/null | sed 's/: .*//; s/:[a-z0-9]*//g; s/, /\n/g' | sort -u || true)
+[ -n "$owners" ] || fail "no package owns the libraries the programs link"
+echo "linked libraries come from:" $owners
+for owner in $owners; do
+    depends_on "$owner" || fail "the programs link a library of $owner, which is not in Depends: $depends"
 done
 
 # The registry ships empty.
