@@ -3,8 +3,9 @@
 # control data and file list (dpkg-deb -I/-c), unpacks it into a temporary root (dpkg -x), validates
 # the desktop entry, then starts the installed program without a user (ximo --self-check) on a
 # temporary HOME, twice: the first start lays out the data folder in that HOME and creates the
-# account set, the second finds it there. As root it also starts it as the unprivileged user
-# nobody, as a new user of the shop would. The installed folder must not change.
+# account set (which the installed ximo-report then reads by its name), the second finds it there.
+# As root it also starts it as the unprivileged user nobody, as a new user of the shop would. The
+# installed folder must not change.
 #
 #   tests/package/check_package.sh <build folder>
 set -euo pipefail
