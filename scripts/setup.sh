@@ -11,6 +11,8 @@ packages=(
   zlib1g-dev libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev libsodium-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils zbar-tools
+  # toolbar icons: a freedesktop icon theme and Qt's SVG icon engine to draw it
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,6 +54,8 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     MainPage->setFixedHeight(22);
     MainPage->setExpanding(false);
     MainPage->setDrawBase(true);
+    // Each page's tab closes it as a double click on the strip closes the active page.
+    MainPage->setTabsClosable(true);
     MainPage->installEventFilter(this);
     MainPage->hide();
     pageStack = new QStackedWidget(central);
@@ -60,6 +63,7 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     layout->addWidget(pageStack, 1);
     setCentralWidget(central);
     connect(MainPage, &QTabBar::currentChanged, this, &TfrmMain::onTabChanged);
+    connect(MainPage, &QTabBar::tabCloseRequested, this, [this](int tab) { askToClose(pageOfTab(tab)); });
 
     buildMenu();
     buildStatusBar();
@@ -137,6 +141,14 @@ void TfrmMain::applyRights() {
 
 void TfrmMain::openHomePage() {
     ShowMPIForm(homeVar_, [this] { return new TfrmUI(*this, session_.iDefaultUI); });
+    // The home page stays for the whole run: its tab has no close button.
+    const int tab = tabOfPage(homeVar_);
+    const auto side = static_cast<QTabBar::ButtonPosition>(
+        MainPage->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, MainPage));
+    if (QWidget* button = MainPage->tabButton(tab, side)) {
+        MainPage->setTabButton(tab, side, nullptr);
+        button->deleteLater();
+    }
 }
 
 TfrmUI* TfrmMain::homePage() const { return qobject_cast<TfrmUI*>(homeVar_.data()); }

@@ -79,6 +79,8 @@ protected:
     virtual void InitGrid();
 
     void showEvent(QShowEvent* event) override;
+    // Esc, "关闭" and the window's close: a bill with unsaved changes asks first.
+    void reject() override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -98,6 +100,9 @@ private:
     void applyListTitles();
     void applyGeometry();
     void saveGeometry();
+    QSize availableScreenSize() const;
+    // Writes the text of an open cell editor into the grid and closes the editor.
+    void commitOpenCell();
     void setEnabledUnlessWithheld(QWidget* w, bool on);
     void setEnabledUnlessWithheld(QAction* a, bool on);
     void act(const std::function<void()>& work);

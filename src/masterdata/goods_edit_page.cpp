@@ -20,6 +20,7 @@
 #include "masterdata/goods_list_page.h"
 #include "masterdata/partner_pages.h"
 #include "masterdata/rules/goods_store.h"
+#include "data/text_limits.h"
 
 namespace {
 
@@ -104,6 +105,11 @@ void TfrmEditSp::buildInputs() {
     addRow(lbHi, QStringLiteral("库存上限"), edtHi = new QLineEdit(this), "edtHi");
     addRow(lbRemark, QStringLiteral("备注"), edtRemark = new QLineEdit(this), "edtRemark");
 
+    // Goods texts are copied into the stock rows (STOCKINFO), whose columns are the shortest.
+    for (QLineEdit* e : {edtCode, edtName, static_cast<QLineEdit*>(edtDW), static_cast<QLineEdit*>(edtKG),
+                         static_cast<QLineEdit*>(edtPinPai), static_cast<QLineEdit*>(edtColor), edtSn})
+        e->setMaxLength(text_limits::kGoodsText);
+    edtRemark->setMaxLength(text_limits::kGoodsNote);
     edtIMCode->setReadOnly(true);
     cbbCls->setReadOnly(true);
     cbbState->setEditable(true);

@@ -8,16 +8,25 @@
 #include <QPrinterInfo>
 
 #include "printing/report/report_painter.h"
+#include "printing/report/report_page_layout.h"
 
 namespace {
 void setUp(QPrinter& printer, const RenderedDocument& doc, const QString& name) {
     if (!name.isEmpty()) printer.setPrinterName(name);
     printer.setDocName(doc.title);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ApplyDocumentPage(printer, doc);
 }
 }  // namespace
+
+void ApplyDocumentPage(QPrinter& printer, const RenderedDocument& doc) {
+    printer.setFullPage(true);
+    printer.setPageLayout(ReportPageLayout(doc.pageWidth, doc.pageHeight));
+}
+
+bool PrintDocument(QPrinter& printer, const RenderedDocument& doc) {
+    ApplyDocumentPage(printer, doc);
+    return ReportPainter::paintDocument(printer, doc);
+}
 
 QStringList QtPrintOutput::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
@@ -29,7 +38,7 @@ bool QtPrintOutput::preview(const RenderedDocument& doc, const QString& printer)
     dialog.resize(900, 700);
     bool printed = false;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
-        printed = ReportPainter::paintDocument(*p, doc);
+        printed = PrintDocument(*p, doc);
     });
     // The preview paints for the screen too; only an accepted dialog sent the pages to a printer.
     const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -44,5 +53,5 @@ bool QtPrintOutput::print(const RenderedDocument& doc, const QString& printer, b
         dialog.setWindowTitle(QStringLiteral("打印"));
         if (dialog.exec() != QDialog::Accepted) return false;
     }
-    return ReportPainter::paintDocument(device, doc);
+    return PrintDocument(device, doc);
 }

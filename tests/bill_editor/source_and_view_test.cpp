@@ -162,13 +162,14 @@ TEST_F(SourceAndViewTest, NumberPadTypesIntoTheGridAndTheSizeIsKept) {
         };
         padKey(QStringLiteral("5"));
         padKey(QStringLiteral("回车"));
-        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColQty), "5");
+        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColQty), "5.00");
         EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColMoney), "15.00");
         EXPECT_EQ(editor.currentCol(), BillGrid::ColPrice);
         padKey(QStringLiteral("X"));
         EXPECT_FALSE(pad->isVisible());
         EXPECT_FALSE(padBox->isChecked());
         editor.resize(1010, 640);
+        prompts_.answerYesNo(true);  // leave without saving the change
         editor.reject();
     }
     const QString file = session_.gridLayoutDir() + QStringLiteral("TfrmCKJHBill.ini");

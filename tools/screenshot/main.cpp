@@ -1,8 +1,10 @@
-// ximo-screenshot <program folder> <picture.png> [<home page tab 0..3>]
+// ximo-screenshot <program folder> <picture.png> [<what>]
 //
 // Copies the template account set of the program folder into a temporary program folder, logs in
 // as the built-in operator with the empty password of a fresh account set, shows the main window
-// over the whole screen with the home page, and saves the window as a PNG picture.
+// over the whole screen and saves a PNG picture. <what> is a home page tab 0..3 (default 2), or
+// "page:<menu entry>" for the main window with that page open (mmSXCH: the issue bill list), or
+// "editor" for a new issue bill in its editor at the size it opens with.
 
 #include <langinfo.h>
 
@@ -15,9 +17,11 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "access/rules/login_service.h"
 #include "app/main_window.h"
+#include "bills/issue_bill_editor.h"
 #include "app/startup_environment.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
@@ -82,7 +86,10 @@ int main(int argc, char* argv[]) {
             Tdm::setInstance(nullptr);
             return fail(QString::fromUtf8(e.what()));
         }
-        if (args.size() > 3) session.iDefaultUI = args.at(3).toInt();
+        const QString what = args.size() > 3 ? args.at(3) : QString();
+        bool isTab = false;
+        const int tab = what.toInt(&isTab);
+        if (isTab) session.iDefaultUI = tab;
         if (LoginService(dm).login(QStringLiteral("管理员"), QString()) != LoginService::Result::LoggedIn) {
             Tdm::setInstance(nullptr);
             return fail(QStringLiteral("the built-in operator could not log in"));
@@ -97,8 +104,20 @@ int main(int argc, char* argv[]) {
             settle();
             main.setGeometry(screen);
             settle();
-            if (!main.grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
-            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), main.width(), main.height());
+            QWidget* shown = &main;
+            std::unique_ptr<TfrmSXCHBill> editor;
+            if (what.startsWith(QLatin1String("page:"))) {
+                main.openMenuPage(what.mid(5));
+                settle();
+            } else if (what == QLatin1String("editor")) {
+                editor = std::make_unique<TfrmSXCHBill>(dm, nullptr, &main);
+                editor->AddRecord();
+                editor->show();
+                settle();
+                shown = editor.get();
+            }
+            if (!shown->grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
+            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), shown->width(), shown->height());
         }
         Tdm::setInstance(nullptr);
     }
