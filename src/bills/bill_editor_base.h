@@ -60,6 +60,9 @@ public:
     void ChooseFromSourceBills();
     void ShowColumnDialog();
 
+    // Esc, "关闭" and the window's close: a bill with unsaved changes asks first.
+    void reject() override;
+
     // Reads the boxes into the document / shows the document in the boxes, grid and buttons.
     void pullHeader();
     void refreshView();
@@ -79,8 +82,6 @@ protected:
     virtual void InitGrid();
 
     void showEvent(QShowEvent* event) override;
-    // Esc, "关闭" and the window's close: a bill with unsaved changes asks first.
-    void reject() override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -202,7 +202,7 @@ TEST_F(BillEditorFlowTest, TypingAnAmountRecalculatesThePrice) {
     typeText(&editor, QStringLiteral("90"));
     pressEnter(&editor);
     const BillGrid& g = editor.document().grid;
-    EXPECT_EQ(g.cell(1, BillGrid::ColMoney), "90");
+    EXPECT_EQ(g.cell(1, BillGrid::ColMoney), "90.00");  // the typed amount in its format
     EXPECT_EQ(g.cell(1, BillGrid::ColJkPrice), "30.00");
     EXPECT_EQ(g.cell(1, BillGrid::ColPrice), "33.33");
     EXPECT_EQ(editor.currentCol(), BillGrid::ColNote);

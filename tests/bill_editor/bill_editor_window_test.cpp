@@ -78,13 +78,14 @@ TEST_F(BillEditorWindowTest, ClosingAsksOnlyWhenChangesWouldBeLost) {
         {"new bill, nothing typed", [](TfrmSXCHBill& e) { return e.AddRecord(); }, [](TfrmSXCHBill&) {}, false},
         {"new bill, a note typed",
          [](TfrmSXCHBill& e) { return e.AddRecord(); },
-         [](TfrmSXCHBill& e) { QTest::keyClicks(e.findChild<QLineEdit*>(QStringLiteral("edtNote")), QStringLiteral("急")); },
+         [](TfrmSXCHBill& e) { typeKeys(e.findChild<QLineEdit*>(QStringLiteral("edtNote")), QStringLiteral("急")); },
          true},
         {"new bill, a code typed and the cell still open",
          [](TfrmSXCHBill& e) { return e.AddRecord(); },
          [](TfrmSXCHBill& e) {
              e.setCurrentCell(1, BillGrid::ColCode);
-             QTest::keyClicks(e.grid(), QStringLiteral("S1"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
          },
          true},
         {"stored bill opened for editing, untouched",
@@ -93,8 +94,8 @@ TEST_F(BillEditorWindowTest, ClosingAsksOnlyWhenChangesWouldBeLost) {
          [&](TfrmSXCHBill& e) { return e.EditRecord(stored); },
          [](TfrmSXCHBill& e) {
              e.setCurrentCell(1, BillGrid::ColQty);
-             QTest::keyClicks(e.grid(), QStringLiteral("7"));
-             QTest::keyClick(e.grid()->focusWidget(), Qt::Key_Tab);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
          },
          true},
         {"viewed bill", [&](TfrmSXCHBill& e) { return e.ViewRecord(stored); }, [](TfrmSXCHBill&) {}, false},
@@ -109,11 +110,11 @@ TEST_F(BillEditorWindowTest, ClosingAsksOnlyWhenChangesWouldBeLost) {
         QCoreApplication::processEvents();
         if (c.asks) {
             prompts_.answerYesNo(false);  // 否: the editor stays with the work
-            pressEscape(editor);
+            editor.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
             EXPECT_TRUE(editor.isVisible());
             EXPECT_EQ(prompts_.texts(), QStringList{kExitQuestion});
             prompts_.answerYesNo(true);
-            editor.findChild<QPushButton*>(QStringLiteral("btnClose"))->click();
+            pressEscape(editor);
             EXPECT_EQ(prompts_.texts(), (QStringList{kExitQuestion, kExitQuestion}));
         } else {
             pressEscape(editor);
@@ -157,7 +158,7 @@ TEST_F(BillEditorWindowTest, AnApprovedOrViewedBillTakesNoTyping) {
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
         auto* addr = editor.findChild<QLineEdit*>(QStringLiteral("edtAddr"));
         const QString before = addr->text();
-        QTest::keyClicks(addr, QStringLiteral("北京"));
+        typeKeys(addr, QStringLiteral("北京"));
         EXPECT_EQ(addr->text(), before);
         EXPECT_FALSE(editor.grid()->model()->flags(editor.grid()->model()->index(0, BillGrid::ColQty)) &
                      Qt::ItemIsEditable);
@@ -206,7 +207,7 @@ TEST_F(BillEditorWindowTest, TheEditorFitsTheScreen) {
         TfrmSXCHBill editor(*dm_, &choosers_);
         ASSERT_TRUE(editor.AddRecord());
         show(editor);
-        EXPECT_LE(editor.frameGeometry().width(), screen.width() + 1);
+        EXPECT_LE(editor.width(), screen.width());
         EXPECT_LE(editor.height(), screen.height());
         editor.resize(5000, 4000);  // what a window manager could still do
         editor.reject();

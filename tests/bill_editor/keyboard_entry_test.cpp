@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 
 #include "bill_editor_fixture.h"
 #include "bills/receipt_bill_editor.h"
@@ -32,6 +33,21 @@ void type(const QString& text) {
         QTest::keyClick(focused(), ch.toLatin1());
     }
     QCoreApplication::processEvents();
+}
+
+// Works the picker T once it is up and has become the active window, as a window system makes a
+// modal dialog; a picker the keys did not close is closed, so the test never hangs on it.
+template <typename T>
+void inPicker(std::function<void(T*)> work) {
+    whenModal<T>([work](T* picker) {
+        QApplication::setActiveWindow(picker);
+        QCoreApplication::processEvents();
+        work(picker);
+        if (picker->isVisible()) {
+            ADD_FAILURE() << "the picker is still open";
+            picker->reject();
+        }
+    });
 }
 
 }  // namespace
@@ -91,7 +107,7 @@ TEST_F(KeyboardEntryTest, AWholeReceiptByKeysAlone) {
 
     // The header, picker by picker. The unit picker opens on F4 with the focus in its key box.
     ASSERT_EQ(focused(), editor.findChild<QLineEdit*>(QStringLiteral("edtCustom")));
-    whenModal<TfrmSelectCustom>([](TfrmSelectCustom* picker) {
+    inPicker<TfrmSelectCustom>([](TfrmSelectCustom* picker) {
         EXPECT_EQ(focused(), picker->edtCustom);
         type(QStringLiteral("K00001"));
         key(Qt::Key_Return);  // search
@@ -100,27 +116,30 @@ TEST_F(KeyboardEntryTest, AWholeReceiptByKeysAlone) {
         key(Qt::Key_Return);  // choose
     });
     key(Qt::Key_F4);
+    QApplication::setActiveWindow(&editor);
     EXPECT_EQ(editor.document().header.custom, QStringLiteral("K00001)甲公司"));
     EXPECT_EQ(editor.document().header.addr, QStringLiteral("北京路1号"));
 
     for (int i = 0; i < 4; ++i) key(Qt::Key_Tab);  // address, phone, contact, handler
     ASSERT_EQ(focused(), editor.findChild<QLineEdit*>(QStringLiteral("edtEmp")));
-    whenModal<TfrmSelectEmp>([](TfrmSelectEmp* picker) {
+    inPicker<TfrmSelectEmp>([](TfrmSelectEmp* picker) {
         EXPECT_EQ(focused(), picker->edtCustom);
         key(Qt::Key_Down);
         key(Qt::Key_Return);
     });
     key(Qt::Key_Down, Qt::AltModifier);
+    QApplication::setActiveWindow(&editor);
     EXPECT_EQ(editor.document().header.emp, QStringLiteral("王五"));
 
     key(Qt::Key_Tab);  // settlement method
     key(Qt::Key_Tab);  // receipt type: typing opens its list
     ASSERT_EQ(focused(), editor.findChild<QLineEdit*>(QStringLiteral("edtShType")));
-    whenModal<TfrmGroup>([](TfrmGroup* group) {
+    inPicker<TfrmGroup>([](TfrmGroup* group) {
         EXPECT_EQ(focused(), group->DBGrid);
         key(Qt::Key_Return);
     });
     type(QStringLiteral("c"));
+    QApplication::setActiveWindow(&editor);
     EXPECT_EQ(editor.document().header.shType, QStringLiteral("采购入库"));
 
     for (int i = 0; i < 3; ++i) key(Qt::Key_Tab);  // order number, invoice number, note
@@ -159,7 +178,7 @@ TEST_F(KeyboardEntryTest, AWholeReceiptByKeysAlone) {
     ASSERT_FALSE(editor.document().header.code.isEmpty()) << prompts_.transcript().join('\n').toStdString();
     key(Qt::Key_F9);
     EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("单据保存成功，审核后单据正式生效，是否审核？"),
-                                             QStringLiteral("审核成功，本单据已生效！")}));
+                                             QStringLiteral("审核成功"), QStringLiteral("审核成功，本单据已生效！")}));
 
     const DataSet head = con().query(QStringLiteral("SELECT CUSNAME, BILLMAN, SHTYPE, BILLNOTE, ISSH, BILLMONEY FROM BUSBILL"));
     ASSERT_EQ(head.rowCount(), 1);

@@ -14,6 +14,7 @@
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/type_edit_page.h"
 #include "masterdata/warehouse_edit_page.h"
+#include "framework/widget_test_support.h"
 #include "masterdata/employee_edit_page.h"
 #include "masterdata/unit_edit_page.h"
 #include "masterdata/unit_picker_dialog.h"
@@ -150,7 +151,7 @@ TEST_F(InputPagesTest, BoxesTakeNoMoreThanTheShortestColumnTheirValueReaches) {
 
     // The longest warehouse name the box takes goes into a bill.
     warehouse.edtCode->setFocus();
-    QTest::keyClicks(warehouse.edtCode, QString(300, QChar(0x4ED3)));  // 仓 x 300
+    typeKeys(warehouse.edtCode, QString(300, QChar(0x4ED3)));  // 仓 x 300
     const QString name = warehouse.edtCode->text();
     EXPECT_EQ(name.size(), columnLength("BUSBILL", "CKNAME"));
     BillHeader h;

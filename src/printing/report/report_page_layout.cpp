@@ -1,6 +1,7 @@
 #include "printing/report/report_page_layout.h"
 
 #include <QPageSize>
+#include <QSizeF>
 #include <algorithm>
 
 QPageLayout ReportPageLayout(double widthMm, double heightMm) {
