@@ -55,7 +55,8 @@ void TfrmLockSys::showEvent(QShowEvent* event) {
     cover_->setObjectName(QStringLiteral("pnlLockCover"));
     static_cast<QLabel*>(cover_.data())->setAlignment(Qt::AlignCenter);
     cover_->setAutoFillBackground(true);
-    cover_->setStyleSheet(QStringLiteral("QLabel#pnlLockCover { background-color: rgb(64, 64, 64); color: white; font-size: 28px; }"));
+    cover_->setStyleSheet(QStringLiteral(
+        "QLabel#pnlLockCover { background-color: rgb(64, 64, 64); color: white; font-size: 28px; }"));
     cover_->setGeometry(behind->rect());
     cover_->show();
     cover_->raise();

@@ -6,9 +6,9 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPalette>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace startup_environment {
 

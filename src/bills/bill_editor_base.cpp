@@ -311,10 +311,10 @@ void TfrmBaseBillForm::buildUi() {
         e->setMaxLength(text_limits::kBillText);
     // Tab walks the header boxes in reading order, then the grid's typed cells, then the strip
     // below the grid.
-    const QList<QWidget*> tabOrder{edtMyCode_, dDate_,         cbbStock_,    edtCustom_,    edtAddr_,
-                                   edtPhone_,  edtMan_,        edtEmp_,      edtMoneyType_, edtShType_,
-                                   edtDBillCode_, edtFPCode_,  edtNote_,     strGrid_,      edtSN_,
-                                   btnKeyBorad_, edtJK_,       edtYhMoney_,  edtGetedMoney_};
+    const QList<QWidget*> tabOrder{edtMyCode_,    dDate_,     cbbStock_,   edtCustom_,    edtAddr_,
+                                   edtPhone_,     edtMan_,    edtEmp_,     edtMoneyType_, edtShType_,
+                                   edtDBillCode_, edtFPCode_, edtNote_,    strGrid_,      edtSN_,
+                                   btnKeyBorad_,  edtJK_,     edtYhMoney_, edtGetedMoney_};
     for (int i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
@@ -735,7 +735,8 @@ void TfrmBaseBillForm::showEvent(QShowEvent* event) {
 
 QSize TfrmBaseBillForm::availableScreenSize() const {
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? s->availableGeometry().size() : QSize(BillFormGeometry::kDefaultWidth, BillFormGeometry::kDefaultHeight);
+    return s ? s->availableGeometry().size()
+             : QSize(BillFormGeometry::kDefaultWidth, BillFormGeometry::kDefaultHeight);
 }
 
 void TfrmBaseBillForm::applyGeometry() {

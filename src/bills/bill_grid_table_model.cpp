@@ -101,7 +101,8 @@ QRect BillGridDelegate::withoutButton(const QRect& cell, const QModelIndex& inde
     return cell.adjusted(0, 0, -qMin(buttonWidth_, cell.width() / 2), 0);
 }
 
-void BillGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+void BillGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
     QStyleOptionViewItem shown(option);
     shown.rect = withoutButton(option.rect, index);
     QStyledItemDelegate::paint(painter, shown, index);
@@ -130,7 +131,8 @@ bool BillGridDelegate::eventFilter(QObject* object, QEvent* event) {
 }
 
 QModelIndex BillGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
-    if ((action != MoveNext && action != MovePrevious) || !model()) return QTableView::moveCursor(action, modifiers);
+    if ((action != MoveNext && action != MovePrevious) || !model())
+        return QTableView::moveCursor(action, modifiers);
     const QModelIndex current = currentIndex();
     int row = current.isValid() ? current.row() : 0;
     int col = current.isValid() ? current.column() : (action == MoveNext ? -1 : BillGrid::ColumnCount);

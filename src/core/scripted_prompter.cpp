@@ -53,8 +53,8 @@ bool ScriptedPrompter::hasText(const QString& text) const {
 }
 
 int ScriptedPrompter::unusedAnswers() const {
-    return int(yesNo_.size() + optOuts_.size() + inputs_.size() + passwords_.size() + openFiles_.size() + saveFiles_.size() +
-               folders_.size() + printers_.size());
+    return int(yesNo_.size() + optOuts_.size() + inputs_.size() + passwords_.size() + openFiles_.size() +
+               saveFiles_.size() + folders_.size() + printers_.size());
 }
 
 void ScriptedPrompter::clear() {

@@ -14,7 +14,8 @@ ButtonEdit::ButtonEdit(QWidget* parent) : QLineEdit(parent) {
 void ButtonEdit::keyPressEvent(QKeyEvent* event) {
     const bool dropKey = event->key() == Qt::Key_F4 ||
                          (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
-    const bool typed = opensOnTyping_ && isReadOnly() && !event->text().isEmpty() && event->text().at(0).isPrint() &&
+    const bool typed = opensOnTyping_ && isReadOnly() && !event->text().isEmpty() &&
+                       event->text().at(0).isPrint() &&
                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (dropKey || typed) {
         event->accept();

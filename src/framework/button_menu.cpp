@@ -49,7 +49,8 @@ void SetCommandIcon(QAbstractButton* button) {
     const QIcon icon = CommandIcon(button->objectName());
     if (icon.isNull()) return;
     button->setIcon(icon);
-    if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (auto* tool = qobject_cast<QToolButton*>(button))
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
 void SetCommandKey(QAbstractButton* button, const QKeySequence& key) {
@@ -62,8 +63,8 @@ void SetCommandKey(QAbstractButton* button, const QKeySequence& key) {
     QObject::connect(action, &QAction::triggered, button, [button] {
         if (ButtonUsable(button)) button->click();
     });
-    button->setToolTip(button->text().trimmed() + QStringLiteral(" (") + key.toString(QKeySequence::NativeText) +
-                       QStringLiteral(")"));
+    button->setToolTip(button->text().trimmed() + QStringLiteral(" (") +
+                       key.toString(QKeySequence::NativeText) + QStringLiteral(")"));
 }
 
 bool ButtonUsable(const QAbstractButton* button) {

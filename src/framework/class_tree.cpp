@@ -51,7 +51,8 @@ QList<OpenTree>& openTrees() {
 
 void remember(const QString& classTable, QTreeWidget* tree) {
     QList<OpenTree>& trees = openTrees();
-    trees.erase(std::remove_if(trees.begin(), trees.end(), [tree](const OpenTree& t) { return !t.tree || t.tree == tree; }),
+    trees.erase(std::remove_if(trees.begin(), trees.end(),
+                               [tree](const OpenTree& t) { return !t.tree || t.tree == tree; }),
                 trees.end());
     trees.append({tree, classTable});
 }
@@ -91,7 +92,8 @@ bool changed(bool wrote, const QString& classTable, const QTreeWidget* tree) {
 void ClassTableChanged(const QString& classTable, const QTreeWidget* except) {
     const QList<OpenTree> trees = openTrees();
     for (const OpenTree& t : trees) {
-        if (!t.tree || t.tree == except || t.table.compare(classTable.trimmed(), Qt::CaseInsensitive) != 0) continue;
+        if (!t.tree || t.tree == except || t.table.compare(classTable.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
         reloadKeepingSelection(t.table, t.tree);
     }
 }
@@ -177,23 +179,28 @@ bool LoadClassTree(const QString& classTable, QTreeWidget* tree) {
 }
 
 bool AddSiblingClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).addSibling(class_tree::SelectedNode(tree)), classTable, tree);
+    return changed(ClassTreeOperations(module(), classTable).addSibling(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool AddChildClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).addChild(class_tree::SelectedNode(tree)), classTable, tree);
+    return changed(ClassTreeOperations(module(), classTable).addChild(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool RenameClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).rename(class_tree::SelectedNode(tree)), classTable, tree);
+    return changed(ClassTreeOperations(module(), classTable).rename(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool DeleteClass(const QString& classTable, const QString& dataTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).remove(class_tree::SelectedNode(tree), dataTable),
-                   classTable, tree);
+    return changed(
+        ClassTreeOperations(module(), classTable).remove(class_tree::SelectedNode(tree), dataTable),
+        classTable, tree);
 }
 
 bool DeleteClassAfterQuestion(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).removeAfterQuestion(class_tree::SelectedNode(tree)),
-                   classTable, tree);
+    return changed(
+        ClassTreeOperations(module(), classTable).removeAfterQuestion(class_tree::SelectedNode(tree)),
+        classTable, tree);
 }

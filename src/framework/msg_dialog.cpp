@@ -20,19 +20,23 @@ constexpr int RightMargin = 20;
 constexpr int BottomMargin = 12;
 constexpr int ScreenMargin = 40;
 
-const char* const NormalTitleBar = "QFrame#Panel1 { background-color: rgb(240, 240, 240); }"
-                                   "QLabel#lbTitle { color: rgb(51, 51, 51); }"
-                                   "#SpeedButton1 { color: rgb(51, 51, 51); border: none; background: transparent; }"
-                                   "#SpeedButton1:hover { background-color: rgb(220, 220, 220); }";
-const char* const ErrorTitleBar = "QFrame#Panel1 { background-color: rgb(255, 28, 28); }"
-                                  "QLabel#lbTitle { color: rgb(253, 253, 253); }"
-                                  "#SpeedButton1 { color: rgb(253, 253, 253); border: none; background: transparent; }"
-                                  "#SpeedButton1:hover { background-color: rgb(230, 20, 20); }";
-const char* const MainButton = "QPushButton#%1 { background-color: rgb(119, 184, 249); color: white; border: none; }"
-                               "QPushButton#%1:hover { background-color: rgb(35, 140, 245); }";
-const char* const OtherButton = "QPushButton#%1 { background-color: rgb(209, 209, 209); color: rgb(51, 51, 51);"
-                                " border: none; }"
-                                "QPushButton#%1:hover { background-color: rgb(156, 156, 156); }";
+const char* const NormalTitleBar =
+    "QFrame#Panel1 { background-color: rgb(240, 240, 240); }"
+    "QLabel#lbTitle { color: rgb(51, 51, 51); }"
+    "#SpeedButton1 { color: rgb(51, 51, 51); border: none; background: transparent; }"
+    "#SpeedButton1:hover { background-color: rgb(220, 220, 220); }";
+const char* const ErrorTitleBar =
+    "QFrame#Panel1 { background-color: rgb(255, 28, 28); }"
+    "QLabel#lbTitle { color: rgb(253, 253, 253); }"
+    "#SpeedButton1 { color: rgb(253, 253, 253); border: none; background: transparent; }"
+    "#SpeedButton1:hover { background-color: rgb(230, 20, 20); }";
+const char* const MainButton =
+    "QPushButton#%1 { background-color: rgb(119, 184, 249); color: white; border: none; }"
+    "QPushButton#%1:hover { background-color: rgb(35, 140, 245); }";
+const char* const OtherButton =
+    "QPushButton#%1 { background-color: rgb(209, 209, 209); color: rgb(51, 51, 51);"
+    " border: none; }"
+    "QPushButton#%1:hover { background-color: rgb(156, 156, 156); }";
 
 }  // namespace
 
@@ -103,7 +107,8 @@ void TfrmMsgDialog::setKind(Kind kind) {
 
 QString TfrmMsgDialog::LookSheet(const QString& windowName, const QStringList& mainButtons,
                                  const QStringList& otherButtons, bool error) {
-    QString sheet = QStringLiteral("#%1 { background-color: white; border: 1px solid rgb(160, 160, 160); }").arg(windowName);
+    QString sheet = QStringLiteral("#%1 { background-color: white; border: 1px solid rgb(160, 160, 160); }")
+                        .arg(windowName);
     sheet += QLatin1String(error ? ErrorTitleBar : NormalTitleBar);
     for (const QString& name : mainButtons) sheet += QString::fromLatin1(MainButton).arg(name);
     for (const QString& name : otherButtons) sheet += QString::fromLatin1(OtherButton).arg(name);
@@ -111,7 +116,8 @@ QString TfrmMsgDialog::LookSheet(const QString& windowName, const QStringList& m
 }
 
 void TfrmMsgDialog::applyLook() {
-    setStyleSheet(LookSheet(objectName(), {QStringLiteral("btnOK")}, {QStringLiteral("btnCancel")}, kind_ == Kind::Error));
+    setStyleSheet(LookSheet(objectName(), {QStringLiteral("btnOK")}, {QStringLiteral("btnCancel")},
+                            kind_ == Kind::Error));
 }
 
 void TfrmMsgDialog::setOptOutShown(bool shown) {

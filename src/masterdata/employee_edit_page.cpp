@@ -12,9 +12,9 @@
 #include "core/pinyin_code.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
 #include "framework/class_select_dialog.h"
-#include "data/text_limits.h"
 
 TfrmEditEmployee::TfrmEditEmployee(Tdm& dm, QWidget* parent)
     : TfrmBaseBaseInfoInput(parent), dm_(dm), editor_(dm) {

@@ -12,6 +12,7 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
 #include "framework/class_select_dialog.h"
 #include "framework/data_grid.h"
@@ -20,7 +21,6 @@
 #include "masterdata/goods_list_page.h"
 #include "masterdata/partner_pages.h"
 #include "masterdata/rules/goods_store.h"
-#include "data/text_limits.h"
 
 namespace {
 

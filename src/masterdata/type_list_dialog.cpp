@@ -55,7 +55,8 @@ void TfrmGroup::showEvent(QShowEvent* event) {
 bool TfrmGroup::eventFilter(QObject* watched, QEvent* event) {
     if (watched == DBGrid && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnSelect->isVisible() && btnSelect->isEnabled()) {
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnSelect->isVisible() &&
+            btnSelect->isEnabled()) {
             SelectClick();
             return true;
         }

@@ -7,8 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "printing/report/report_painter.h"
 #include "printing/report/report_page_layout.h"
+#include "printing/report/report_painter.h"
 
 namespace {
 void setUp(QPrinter& printer, const RenderedDocument& doc, const QString& name) {
@@ -37,9 +37,8 @@ bool QtPrintOutput::preview(const RenderedDocument& doc, const QString& printer)
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.resize(900, 700);
     bool printed = false;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
-        printed = PrintDocument(*p, doc);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* p) { printed = PrintDocument(*p, doc); });
     // The preview paints for the screen too; only an accepted dialog sent the pages to a printer.
     const bool accepted = dialog.exec() == QDialog::Accepted;
     return accepted && printed;

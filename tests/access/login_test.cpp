@@ -158,8 +158,10 @@ TEST_F(Login, AnOperatorMayStopTheQuestionTheBuiltInOperatorMayNot) {
     const QString account = session_.CurDBName;
     for (const Step& s : steps) {
         SCOPED_TRACE(std::string(s.name) + " " + s.account);
-        session_.CurDBName = QString::fromLatin1(s.account) == QLatin1String("editor") ? account : QStringLiteral("other");
-        ASSERT_EQ(LoginService(*dm_).login(QString::fromUtf8(s.name), QString()), LoginService::Result::LoggedIn);
+        session_.CurDBName =
+            QString::fromLatin1(s.account) == QLatin1String("editor") ? account : QStringLiteral("other");
+        ASSERT_EQ(LoginService(*dm_).login(QString::fromUtf8(s.name), QString()),
+                  LoginService::Result::LoggedIn);
         prompts_.clear();
         if (s.asked) {
             prompts_.answerYesNo(false);

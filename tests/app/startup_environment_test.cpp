@@ -1,3 +1,5 @@
+#include "app/startup_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -8,7 +10,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "app/startup_environment.h"
 #include "framework/widget_test_support.h"
 
 namespace {
@@ -65,7 +66,8 @@ TEST(StartupEnvironmentTest, IconThemeFallsBackToBreezeWhenInstalled) {
         const char* chosen;
     } cases[] = {{"", "breeze"}, {"hicolor", "breeze"}, {"Adwaita", "Adwaita"}, {"Oxygen", "breeze"}};
     for (const auto& c : cases)
-        EXPECT_EQ(startup_environment::chooseIconTheme(QString::fromLatin1(c.desktop), paths), QString::fromLatin1(c.chosen))
+        EXPECT_EQ(startup_environment::chooseIconTheme(QString::fromLatin1(c.desktop), paths),
+                  QString::fromLatin1(c.chosen))
             << c.desktop;
 }
 

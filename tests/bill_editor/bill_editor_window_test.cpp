@@ -75,23 +75,23 @@ TEST_F(BillEditorWindowTest, ClosingAsksOnlyWhenChangesWouldBeLost) {
         bool asks;
     };
     const Case cases[] = {
-        {"new bill, nothing typed", [](TfrmSXCHBill& e) { return e.AddRecord(); }, [](TfrmSXCHBill&) {}, false},
-        {"new bill, a note typed",
-         [](TfrmSXCHBill& e) { return e.AddRecord(); },
-         [](TfrmSXCHBill& e) { typeKeys(e.findChild<QLineEdit*>(QStringLiteral("edtNote")), QStringLiteral("急")); },
+        {"new bill, nothing typed", [](TfrmSXCHBill& e) { return e.AddRecord(); }, [](TfrmSXCHBill&) {},
+         false},
+        {"new bill, a note typed", [](TfrmSXCHBill& e) { return e.AddRecord(); },
+         [](TfrmSXCHBill& e) {
+             typeKeys(e.findChild<QLineEdit*>(QStringLiteral("edtNote")), QStringLiteral("急"));
+         },
          true},
-        {"new bill, a code typed and the cell still open",
-         [](TfrmSXCHBill& e) { return e.AddRecord(); },
+        {"new bill, a code typed and the cell still open", [](TfrmSXCHBill& e) { return e.AddRecord(); },
          [](TfrmSXCHBill& e) {
              e.setCurrentCell(1, BillGrid::ColCode);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
          },
          true},
-        {"stored bill opened for editing, untouched",
-         [&](TfrmSXCHBill& e) { return e.EditRecord(stored); }, [](TfrmSXCHBill&) {}, false},
-        {"stored bill, quantity changed",
-         [&](TfrmSXCHBill& e) { return e.EditRecord(stored); },
+        {"stored bill opened for editing, untouched", [&](TfrmSXCHBill& e) { return e.EditRecord(stored); },
+         [](TfrmSXCHBill&) {}, false},
+        {"stored bill, quantity changed", [&](TfrmSXCHBill& e) { return e.EditRecord(stored); },
          [](TfrmSXCHBill& e) {
              e.setCurrentCell(1, BillGrid::ColQty);
              QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
@@ -171,7 +171,8 @@ TEST_F(BillEditorWindowTest, AnApprovedOrViewedBillTakesNoTyping) {
         show(editor);
         prompts_.answerYesNo(true);  // approve now
         editor.SaveBill();
-        ASSERT_TRUE(editor.document().controls().approvedMark) << prompts_.transcript().join('\n').toStdString();
+        ASSERT_TRUE(editor.document().controls().approvedMark)
+            << prompts_.transcript().join('\n').toStdString();
         assertLocked(editor);
     }
     {
@@ -221,7 +222,8 @@ TEST_F(BillEditorWindowTest, TheEditorFitsTheScreen) {
 // warehouse box without widening the editor.
 TEST_F(BillEditorWindowTest, ALongWarehouseNameDoesNotWidenTheEditor) {
     const QString longName = QString(300, QChar(0x4ED3));  // 仓
-    con().execute(QStringLiteral("INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES(:n, TRUE)"), {{QStringLiteral("n"), longName}});
+    con().execute(QStringLiteral("INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES(:n, TRUE)"),
+                  {{QStringLiteral("n"), longName}});
     session_.DefaultCK = longName;
     TfrmSXCHBill editor(*dm_, &choosers_);
     ASSERT_TRUE(editor.AddRecord());

@@ -60,17 +60,22 @@ protected:
         Tdm::setInstance(dm_.get());
         dm_->inTransaction([](fb::Transaction& tx) {
             tx.execute(QStringLiteral("INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES('总仓', TRUE)"));
-            tx.execute(QStringLiteral("INSERT INTO ZLEMPLOYEE(EMPCODE, EMPNAME, EMPSTATE) VALUES('E00001', '王五', TRUE)"));
-            tx.execute(QStringLiteral("INSERT INTO ZLCUSTOM(CUSCODE, CUSNAME, CUSADDR, CUSSTATE) "
-                                      "VALUES('K00001', '甲公司', '北京路1号', TRUE)"));
+            tx.execute(QStringLiteral(
+                "INSERT INTO ZLEMPLOYEE(EMPCODE, EMPNAME, EMPSTATE) VALUES('E00001', '王五', TRUE)"));
+            tx.execute(
+                QStringLiteral("INSERT INTO ZLCUSTOM(CUSCODE, CUSNAME, CUSADDR, CUSSTATE) "
+                               "VALUES('K00001', '甲公司', '北京路1号', TRUE)"));
             const char* const goods[][4] = {{"S00001", "矿泉水", "6901234567892", "KQS"},
                                             {"S00002", "方便面", "6920000000002", "FBM"},
                                             {"S00003", "食用油", "6930000000003", "SYY"}};
             for (const auto& g : goods)
-                tx.execute(QStringLiteral("INSERT INTO ZLSPINFO(SPCODE, SPNAME, SPSN, IMCODE, SPDW, SPINPRICE, SPSTATE) "
-                                          "VALUES(:c, :n, :sn, :im, '个', 4, TRUE)"),
-                           {{QStringLiteral("c"), QString::fromLatin1(g[0])}, {QStringLiteral("n"), QString::fromUtf8(g[1])},
-                            {QStringLiteral("sn"), QString::fromLatin1(g[2])}, {QStringLiteral("im"), QString::fromLatin1(g[3])}});
+                tx.execute(QStringLiteral(
+                               "INSERT INTO ZLSPINFO(SPCODE, SPNAME, SPSN, IMCODE, SPDW, SPINPRICE, SPSTATE) "
+                               "VALUES(:c, :n, :sn, :im, '个', 4, TRUE)"),
+                           {{QStringLiteral("c"), QString::fromLatin1(g[0])},
+                            {QStringLiteral("n"), QString::fromUtf8(g[1])},
+                            {QStringLiteral("sn"), QString::fromLatin1(g[2])},
+                            {QStringLiteral("im"), QString::fromLatin1(g[3])}});
         });
         session_.DefaultCK = QStringLiteral("总仓");
         session_.DefaultEmp.clear();
@@ -102,7 +107,8 @@ TEST_F(KeyboardEntryTest, AWholeReceiptByKeysAlone) {
     QCoreApplication::processEvents();
     for (const auto& [button, keyName] : {std::pair{"btnAdd", "F2"}, std::pair{"btnSave", "Ctrl+S"},
                                           std::pair{"btnSH", "F9"}, std::pair{"btnPrint", "Ctrl+P"}})
-        EXPECT_TRUE(editor.findChild<QPushButton*>(QLatin1String(button))->toolTip().contains(QLatin1String(keyName)))
+        EXPECT_TRUE(
+            editor.findChild<QPushButton*>(QLatin1String(button))->toolTip().contains(QLatin1String(keyName)))
             << button;
 
     // The header, picker by picker. The unit picker opens on F4 with the focus in its key box.
@@ -177,10 +183,12 @@ TEST_F(KeyboardEntryTest, AWholeReceiptByKeysAlone) {
     key(Qt::Key_S, Qt::ControlModifier);
     ASSERT_FALSE(editor.document().header.code.isEmpty()) << prompts_.transcript().join('\n').toStdString();
     key(Qt::Key_F9);
-    EXPECT_EQ(prompts_.texts(), (QStringList{QStringLiteral("单据保存成功，审核后单据正式生效，是否审核？"),
-                                             QStringLiteral("审核成功"), QStringLiteral("审核成功，本单据已生效！")}));
+    EXPECT_EQ(prompts_.texts(),
+              (QStringList{QStringLiteral("单据保存成功，审核后单据正式生效，是否审核？"),
+                           QStringLiteral("审核成功"), QStringLiteral("审核成功，本单据已生效！")}));
 
-    const DataSet head = con().query(QStringLiteral("SELECT CUSNAME, BILLMAN, SHTYPE, BILLNOTE, ISSH, BILLMONEY FROM BUSBILL"));
+    const DataSet head = con().query(
+        QStringLiteral("SELECT CUSNAME, BILLMAN, SHTYPE, BILLNOTE, ISSH, BILLMONEY FROM BUSBILL"));
     ASSERT_EQ(head.rowCount(), 1);
     EXPECT_EQ(head.value(0, 0).toString(), QStringLiteral("甲公司"));
     EXPECT_EQ(head.value(0, 1).toString(), QStringLiteral("王五"));

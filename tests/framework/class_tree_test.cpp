@@ -240,7 +240,8 @@ TEST_F(ClassTreeTest, OtherOpenTreesOfTheTableFollowEveryChange) {
     const auto inList = [&](const QString& text) {
         return !listTree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     };
-    listTree.setCurrentItem(listTree.findItems(QStringLiteral("茶"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    listTree.setCurrentItem(
+        listTree.findItems(QStringLiteral("茶"), Qt::MatchExactly | Qt::MatchRecursive).first());
     int chosen = 0;
     QObject::connect(&listTree, &QTreeWidget::currentItemChanged, [&] { ++chosen; });
 

@@ -12,8 +12,8 @@
 namespace {
 
 QList<QToolButton*> commands(const TfrmBaseDataManager& page) {
-    return {page.btnAdd, page.btnMod,   page.btnDel,   page.btnView, page.btnRefresh, page.btnExcel,
-            page.btnPrint, page.btnSH, page.btnUnSH, page.btnMore, page.btnClose};
+    return {page.btnAdd,   page.btnMod, page.btnDel,  page.btnView, page.btnRefresh, page.btnExcel,
+            page.btnPrint, page.btnSH,  page.btnUnSH, page.btnMore, page.btnClose};
 }
 
 class ToolbarLook : public ::testing::Test {

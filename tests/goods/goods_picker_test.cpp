@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
-#include <QTest>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "framework/data_grid.h"
@@ -70,8 +70,9 @@ TEST_F(GoodsPickerTest, OffersGoodsInUseWithTheWarehouseStock) {
 // its key box, Down goes to the rows and Enter chooses.
 TEST_F(GoodsPickerTest, FoundRowsAreCountedAndChosenByKeys) {
     TfrmSelectSp p(*dm_, QStringLiteral("一号库"));
-    dm_->open(p.data(), QStringLiteral("SELECT a.*, 0 AS SPQTY, 0 AS SPPRICE, '' AS CKNAME FROM ZLSPINFO a "
-                                       "WHERE a.SPSTATE=TRUE AND a.SPCODE IN ('G1', 'G2') ORDER BY a.SPCODE"));
+    dm_->open(p.data(),
+              QStringLiteral("SELECT a.*, 0 AS SPQTY, 0 AS SPPRICE, '' AS CKNAME FROM ZLSPINFO a "
+                             "WHERE a.SPSTATE=TRUE AND a.SPCODE IN ('G1', 'G2') ORDER BY a.SPCODE"));
     p.bIsSnScan = true;
     whenModal<TfrmSelectSp>([](TfrmSelectSp* picker) {
         EXPECT_EQ(picker->pnlPage->lbCount->text(), QStringLiteral("当前2条"));

@@ -10,14 +10,14 @@
 
 #include "bills/bill_store.h"
 #include "framework/button_edit.h"
+#include "framework/widget_test_support.h"
+#include "masterdata/employee_edit_page.h"
 #include "masterdata/goods_edit_page.h"
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/type_edit_page.h"
-#include "masterdata/warehouse_edit_page.h"
-#include "framework/widget_test_support.h"
-#include "masterdata/employee_edit_page.h"
 #include "masterdata/unit_edit_page.h"
 #include "masterdata/unit_picker_dialog.h"
+#include "masterdata/warehouse_edit_page.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -117,10 +117,13 @@ TEST_F(InputPagesTest, TheUnitPickerAddsAUnitAndOffersIt) {
 // into the stock rows (STOCKINFO), an employee into the warehouse keeper and the operator tables.
 TEST_F(InputPagesTest, BoxesTakeNoMoreThanTheShortestColumnTheirValueReaches) {
     const auto columnLength = [&](const char* table, const char* column) {
-        return dm_->query(QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
-                                         "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
-                                         "WHERE rf.RDB$RELATION_NAME = :t AND rf.RDB$FIELD_NAME = :c"),
-                          {{QStringLiteral("t"), QString::fromLatin1(table)}, {QStringLiteral("c"), QString::fromLatin1(column)}})
+        return dm_
+            ->query(
+                QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                               "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                               "WHERE rf.RDB$RELATION_NAME = :t AND rf.RDB$FIELD_NAME = :c"),
+                {{QStringLiteral("t"), QString::fromLatin1(table)},
+                 {QStringLiteral("c"), QString::fromLatin1(column)}})
             .value(0, 0)
             .toInt();
     };
@@ -135,11 +138,11 @@ TEST_F(InputPagesTest, BoxesTakeNoMoreThanTheShortestColumnTheirValueReaches) {
         const char* table;
         const char* column;
     } cases[] = {
-        {warehouse.edtCode, "BUSBILL", "CKNAME"},    {warehouse.edtCode, "STOCKINFO", "CKNAME"},
-        {warehouse.edtMan, "ZLCKINFO", "CKMAN"},     {goods.edtCode, "STOCKINFO", "SPCODE"},
-        {goods.edtName, "STOCKINFO", "SPNAME"},      {goods.edtDW, "STOCKINFO", "SPDW"},
-        {goods.edtSn, "STOCKINFO", "SPSN"},          {goods.edtRemark, "BUSBILL_2", "SPNOTE"},
-        {employee.edtName, "ZLCKINFO", "CKMAN"},     {employee.edtName, "BUSBILL", "BILLMAN"},
+        {warehouse.edtCode, "BUSBILL", "CKNAME"},     {warehouse.edtCode, "STOCKINFO", "CKNAME"},
+        {warehouse.edtMan, "ZLCKINFO", "CKMAN"},      {goods.edtCode, "STOCKINFO", "SPCODE"},
+        {goods.edtName, "STOCKINFO", "SPNAME"},       {goods.edtDW, "STOCKINFO", "SPDW"},
+        {goods.edtSn, "STOCKINFO", "SPSN"},           {goods.edtRemark, "BUSBILL_2", "SPNOTE"},
+        {employee.edtName, "ZLCKINFO", "CKMAN"},      {employee.edtName, "BUSBILL", "BILLMAN"},
         {employee.edtCode, "ZLUSERINFO", "USERCODE"}, {unitWords.edtName, "STOCKINFO", "SPDW"},
     };
     for (const auto& c : cases) {

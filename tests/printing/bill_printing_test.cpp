@@ -155,7 +155,8 @@ TEST_F(BillPrintingTest, PrinterGetsTheTemplatesPaperWhateverTheDialogLeftInIt) 
     printer.setOutputFormat(QPrinter::PdfFormat);
     const QString pdf = out_.filePath(QStringLiteral("dialog.pdf"));
     printer.setOutputFileName(pdf);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
     ASSERT_TRUE(PrintDocument(printer, doc));
 
     // pdfinfo: "Page size:      683.15 x 396.85 pts"

@@ -21,12 +21,12 @@
 
 #include "access/rules/login_service.h"
 #include "app/main_window.h"
-#include "bills/issue_bill_editor.h"
 #include "app/startup_environment.h"
+#include "bills/issue_bill_editor.h"
 #include "core/prompter.h"
+#include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
-#include "core/scripted_prompter.h"
 
 namespace {
 
@@ -116,8 +116,10 @@ int main(int argc, char* argv[]) {
                 settle();
                 shown = editor.get();
             }
-            if (!shown->grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
-            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), shown->width(), shown->height());
+            if (!shown->grab().save(picture, "PNG"))
+                code = fail(QStringLiteral("cannot write ") + picture);
+            else
+                std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), shown->width(), shown->height());
         }
         Tdm::setInstance(nullptr);
     }

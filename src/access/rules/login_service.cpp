@@ -1,5 +1,6 @@
 #include "access/rules/login_service.h"
 
+#include "access/rules/failure_text.h"
 #include "access/rules/new_password_prompt.h"
 #include "access/rules/operator_rules.h"
 #include "access/rules/operator_secrets.h"
@@ -8,7 +9,6 @@
 #include "core/session_state.h"
 #include "core/sysset_ini.h"
 #include "data/data_module.h"
-#include "access/rules/failure_text.h"
 
 LoginService::LoginService(Tdm& dm) : dm_(dm), session_(dm.session()) {}
 
@@ -79,7 +79,9 @@ namespace {
 const QString kTipSection = QStringLiteral("EmptyPasswordTip");
 
 // One key per account set and operator: an operator code is unique within its account set only.
-QString tipKey(const SessionState& s) { return s.CurDBName.trimmed() + QLatin1Char('/') + s.CurUserCode.trimmed(); }
+QString tipKey(const SessionState& s) {
+    return s.CurDBName.trimmed() + QLatin1Char('/') + s.CurUserCode.trimmed();
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ bool LoginService::offerPasswordSetup() {
         agreed = prompter().askYesNoOptOut(setupQuestion(), silenced);
     }
     // A failed write only means the question comes again next time.
-    if (silenced) SysSetIni::writeValue(session_.sysSetPath(), kTipSection, tipKey(session_), QStringLiteral("1"));
+    if (silenced)
+        SysSetIni::writeValue(session_.sysSetPath(), kTipSection, tipKey(session_), QStringLiteral("1"));
     if (!agreed) return false;
     QString password;
     if (!NewPasswordPrompt(setupCaption()).ask(password)) return false;

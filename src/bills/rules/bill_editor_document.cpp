@@ -71,9 +71,11 @@ QString BillEditorDocument::windowCaption() const {
 
 QStringList BillEditorDocument::contentSnapshot() const {
     const BillHeaderTexts& h = header;
-    QStringList out{h.code,      h.myCode,  h.date.toString(Qt::ISODate), h.emp,      h.custom,
-                    h.addr,      h.phone,   h.man,                        h.moneyType, h.shType,
-                    h.warehouse, h.dBillCode, h.fpCode,                   h.note,     h.yhMoney,
+    QStringList out{h.code,       h.myCode,    h.date.toString(Qt::ISODate),
+                    h.emp,        h.custom,    h.addr,
+                    h.phone,      h.man,       h.moneyType,
+                    h.shType,     h.warehouse, h.dBillCode,
+                    h.fpCode,     h.note,      h.yhMoney,
                     h.getedMoney, h.jk};
     // Row 0 holds the column titles, which the window may rename; only the lines count.
     const QVector<QStringList>& cells = grid.allCells();
@@ -295,8 +297,9 @@ int BillEditorDocument::lookUpTypedCode(int row) {
     }
     // One goods item answering the text needs no picker.
     const int only = onlyMatch(found, typed);
-    const QVector<GoodsChoice> chosen = only >= 0 ? QVector<GoodsChoice>{GoodsChoice::fromRow(found, only)}
-                                                  : choosers_.chooseGoods(kind_, header.warehouse.trimmed(), &found);
+    const QVector<GoodsChoice> chosen =
+        only >= 0 ? QVector<GoodsChoice>{GoodsChoice::fromRow(found, only)}
+                  : choosers_.chooseGoods(kind_, header.warehouse.trimmed(), &found);
     if (chosen.isEmpty()) return -1;
     fillFromPicker(chosen, row);
     return chosen.size() == 1 ? row : grid.rowOfCode(chosen.first().spCode);

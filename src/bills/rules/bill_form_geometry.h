@@ -13,7 +13,7 @@ struct BillFormGeometry {
 
     int width = kDefaultWidth;
     int height = kDefaultHeight;
-    bool sizeStored = false;  // the file gave the size (read)
+    bool sizeStored = false;                                            // the file gave the size (read)
     QVector<int> columnWidths = QVector<int>(15, kDefaultColumnWidth);  // index 0 unused
 
     // The size to open with on a screen whose free area is `available`: the stored size, never
