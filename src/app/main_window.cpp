@@ -51,7 +51,7 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     layout->setSpacing(0);
     MainPage = new QTabBar(central);
     MainPage->setObjectName(QStringLiteral("MainPage"));
-    MainPage->setFixedHeight(22);
+    MainPage->setFixedHeight(26);  // room for the text and the close buttons
     MainPage->setExpanding(false);
     MainPage->setDrawBase(true);
     // Each page's tab closes it as a double click on the strip closes the active page.

@@ -232,6 +232,8 @@ void TfrmBaseBillForm::buildUi() {
     strGrid_->verticalHeader()->setVisible(false);
     strGrid_->verticalHeader()->setDefaultSectionSize(30);
     strGrid_->horizontalHeader()->setMinimumHeight(35);
+    // The note column takes the width a large window has to spare.
+    strGrid_->horizontalHeader()->setStretchLastSection(true);
     strGrid_->setColumnHidden(BillGrid::ColCost, true);
     strGrid_->setColumnWidth(BillGrid::ColNo, 48);
     strGrid_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -56,10 +56,12 @@ void SetCommandIcon(QAbstractButton* button) {
 void SetCommandKey(QAbstractButton* button, const QKeySequence& key) {
     // An action on the button rather than the button's own shortcut: that one clicks only after
     // a short animation, and a key pressed meanwhile would run ahead of the command.
-    auto* action = new QAction(button);
+    // On the button's parent: a tool button would show actions of its own as a drop-down menu.
+    QWidget* owner = button->parentWidget() ? button->parentWidget() : button;
+    auto* action = new QAction(owner);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WindowShortcut);
-    button->addAction(action);
+    owner->addAction(action);
     QObject::connect(action, &QAction::triggered, button, [button] {
         if (ButtonUsable(button)) button->click();
     });
