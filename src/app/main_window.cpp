@@ -63,7 +63,14 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     layout->addWidget(pageStack, 1);
     setCentralWidget(central);
     connect(MainPage, &QTabBar::currentChanged, this, &TfrmMain::onTabChanged);
-    connect(MainPage, &QTabBar::tabCloseRequested, this, [this](int tab) { askToClose(pageOfTab(tab)); });
+    connect(MainPage, &QTabBar::tabCloseRequested, this, [this](int tab) {
+        // Closing another page's tab leaves the page being worked on in front.
+        const QPointer<QWidget> active = pageOfTab(MainPage->currentIndex());
+        QWidget* closing = pageOfTab(tab);
+        if (!askToClose(closing) || !active || active == closing) return;
+        const int index = tabOfPage(active);
+        if (index >= 0) MainPage->setCurrentIndex(index);
+    });
 
     buildMenu();
     buildStatusBar();

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -116,7 +117,9 @@ TEST_F(AccessPages, TheLockCoversTheWindowBehindIt) {
         ASSERT_NE(cover, nullptr);
         EXPECT_TRUE(cover->isVisible());
         EXPECT_EQ(cover->geometry(), work.rect());
-        EXPECT_TRUE(cover->autoFillBackground());
+        // What shows where the data was is the cover's plain grey.
+        const QImage shown = work.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(data->geometry().center()), QColor(64, 64, 64));
         work.resize(1000, 700);
         EXPECT_EQ(cover->geometry(), work.rect());
 

@@ -26,25 +26,21 @@ protected:
     QString theme_;
 };
 
-TEST_F(ToolbarLook, CommandsShowTheirIconBesideTheirText) {
-    QIcon::setThemeName(QStringLiteral("breeze"));  // installed by scripts/setup.sh
-    TfrmBaseDataManager page;
-    for (QToolButton* b : commands(page)) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        EXPECT_FALSE(b->icon().isNull());
-        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
-        EXPECT_FALSE(b->text().trimmed().isEmpty());
-    }
-}
-
-TEST_F(ToolbarLook, WithoutAThemeTheTextsStandAlone) {
-    QIcon::setThemeName(QStringLiteral("no-such-theme"));
-    TfrmBaseDataManager page;
-    for (QToolButton* b : commands(page)) {
-        SCOPED_TRACE(b->objectName().toStdString());
-        EXPECT_TRUE(b->icon().isNull());
-        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonTextOnly);
-        EXPECT_FALSE(b->text().trimmed().isEmpty());
+// With the theme scripts/setup.sh installs, and with a theme that is not there.
+TEST_F(ToolbarLook, IconsBesideTheTextsWhereTheThemeHasThemTextsAloneElsewhere) {
+    const struct {
+        const char* theme;
+        bool icons;
+    } cases[] = {{"breeze", true}, {"no-such-theme", false}};
+    for (const auto& c : cases) {
+        QIcon::setThemeName(QString::fromLatin1(c.theme));
+        TfrmBaseDataManager page;
+        for (QToolButton* b : commands(page)) {
+            SCOPED_TRACE(std::string(c.theme) + " " + b->objectName().toStdString());
+            EXPECT_EQ(!b->icon().isNull(), c.icons);
+            EXPECT_EQ(b->toolButtonStyle(), c.icons ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextOnly);
+            EXPECT_FALSE(b->text().trimmed().isEmpty());
+        }
     }
 }
 
