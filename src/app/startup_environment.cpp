@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QToolTip>
 #include <QTranslator>
 
@@ -41,6 +42,12 @@ QString chooseIconTheme(const QString& desktopTheme, const QStringList& searchPa
 }
 
 void applyApplicationLook() {
+    // The system's icon folders, also where the platform names none of its own.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
     const QString theme = chooseIconTheme(QIcon::themeName(), QIcon::themeSearchPaths());
     if (!theme.isEmpty()) QIcon::setThemeName(theme);
     QPalette tips = QToolTip::palette();

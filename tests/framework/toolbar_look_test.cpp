@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QIcon>
+#include <QStandardPaths>
 #include <QToolButton>
 
 #include "framework/data_manager_page.h"
@@ -21,9 +22,18 @@ protected:
     void SetUp() override {
         widgetTestApp();
         theme_ = QIcon::themeName();
+        paths_ = QIcon::themeSearchPaths();
+        // Where themes are installed (the headless platform looks in its own resources only).
+        QIcon::setThemeSearchPaths(paths_ + QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
+                                                                      QStringLiteral("icons"),
+                                                                      QStandardPaths::LocateDirectory));
     }
-    void TearDown() override { QIcon::setThemeName(theme_); }
+    void TearDown() override {
+        QIcon::setThemeName(theme_);
+        QIcon::setThemeSearchPaths(paths_);
+    }
     QString theme_;
+    QStringList paths_;
 };
 
 // With the theme scripts/setup.sh installs, and with a theme that is not there.
