@@ -76,6 +76,8 @@ TEST_F(GoodsPickerTest, FoundRowsAreCountedAndChosenByKeys) {
     p.bIsSnScan = true;
     whenModal<TfrmSelectSp>([](TfrmSelectSp* picker) {
         EXPECT_EQ(picker->pnlPage->lbCount->text(), QStringLiteral("当前2条"));
+        QApplication::setActiveWindow(picker);  // as a window system activates a modal dialog
+        QCoreApplication::processEvents();
         EXPECT_EQ(QApplication::focusWidget(), picker->edtSpKey);
         QTest::keyClick(picker->edtSpKey, Qt::Key_Down);
         EXPECT_EQ(QApplication::focusWidget(), picker->gdGrid);
