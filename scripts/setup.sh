@@ -12,6 +12,8 @@ packages=(
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils zbar-tools
   qt6-svg-dev dpkg-dev desktop-file-utils
+  # toolbar icons: a freedesktop icon theme and Qt's SVG icon engine to draw it
+  breeze-icon-theme libqt6svg6
 )
 
 missing=()

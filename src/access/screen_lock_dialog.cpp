@@ -46,6 +46,34 @@ TfrmLockSys::TfrmLockSys(Tdm& dm, QWidget* parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TfrmLockSys::BitBtn2Click);
 }
 
+void TfrmLockSys::showEvent(QShowEvent* event) {
+    TfrmBase::showEvent(event);
+    QWidget* behind = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!behind || cover_) return;
+    // The data behind the dialog is not readable while the program is locked.
+    cover_ = new QLabel(QStringLiteral("系统锁定"), behind);
+    cover_->setObjectName(QStringLiteral("pnlLockCover"));
+    static_cast<QLabel*>(cover_.data())->setAlignment(Qt::AlignCenter);
+    cover_->setAutoFillBackground(true);
+    cover_->setStyleSheet(QStringLiteral(
+        "QLabel#pnlLockCover { background-color: rgb(64, 64, 64); color: white; font-size: 28px; }"));
+    cover_->setGeometry(behind->rect());
+    cover_->show();
+    cover_->raise();
+    behind->installEventFilter(this);
+}
+
+bool TfrmLockSys::eventFilter(QObject* watched, QEvent* event) {
+    if (cover_ && watched == cover_->parentWidget() && event->type() == QEvent::Resize)
+        cover_->setGeometry(cover_->parentWidget()->rect());
+    return TfrmBase::eventFilter(watched, event);
+}
+
+void TfrmLockSys::done(int result) {
+    delete cover_;
+    TfrmBase::done(result);
+}
+
 void TfrmLockSys::BitBtn1Click() {
     if (!ScreenLock(dm_.session()).unlock(edtPWD->text())) {
         edtPWD->setFocus();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <functional>
 
 #include "framework/base_window.h"
@@ -8,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 class Tdm;
 
-// "系统锁定": hides the work until the logged-in operator types his password again. It has no
+// "系统锁定": hides the work until the logged-in operator types his password again: while it is
+// up, an opaque cover (pnlLockCover) lies over the whole window it was opened on. It has no
 // window buttons and refuses every other way of closing. "退出系统" ends the program at once,
 // without the exit dialog and without a backup. Rules: ScreenLock.
 class TfrmLockSys : public TfrmBase {
@@ -31,12 +33,17 @@ public:
 
     void reject() override;
 
+    void done(int result) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     Tdm& dm_;
     std::function<void()> endProgram_;
     bool leaving_ = false;
     bool exitChosen_ = false;
+    QPointer<QWidget> cover_;
 };

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -53,9 +54,11 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     layout->setSpacing(0);
     MainPage = new QTabBar(central);
     MainPage->setObjectName(QStringLiteral("MainPage"));
-    MainPage->setFixedHeight(22);
+    MainPage->setFixedHeight(26);  // room for the text and the close buttons
     MainPage->setExpanding(false);
     MainPage->setDrawBase(true);
+    // Each page's tab closes it as a double click on the strip closes the active page.
+    MainPage->setTabsClosable(true);
     MainPage->installEventFilter(this);
     MainPage->hide();
     pageStack = new QStackedWidget(central);
@@ -63,6 +66,14 @@ TfrmMain::TfrmMain(SessionState& session, Tdm* dm, QWidget* parent)
     layout->addWidget(pageStack, 1);
     setCentralWidget(central);
     connect(MainPage, &QTabBar::currentChanged, this, &TfrmMain::onTabChanged);
+    connect(MainPage, &QTabBar::tabCloseRequested, this, [this](int tab) {
+        // Closing another page's tab leaves the page being worked on in front.
+        const QPointer<QWidget> active = pageOfTab(MainPage->currentIndex());
+        QWidget* closing = pageOfTab(tab);
+        if (!askToClose(closing) || !active || active == closing) return;
+        const int index = tabOfPage(active);
+        if (index >= 0) MainPage->setCurrentIndex(index);
+    });
 
     buildMenu();
     buildStatusBar();
@@ -140,6 +151,14 @@ void TfrmMain::applyRights() {
 
 void TfrmMain::openHomePage() {
     ShowMPIForm(homeVar_, [this] { return new TfrmUI(*this, session_.iDefaultUI); });
+    // The home page stays for the whole run: its tab has no close button.
+    const int tab = tabOfPage(homeVar_);
+    const auto side = static_cast<QTabBar::ButtonPosition>(
+        MainPage->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, MainPage));
+    if (QWidget* button = MainPage->tabButton(tab, side)) {
+        MainPage->setTabButton(tab, side, nullptr);
+        button->deleteLater();
+    }
 }
 
 TfrmUI* TfrmMain::homePage() const { return qobject_cast<TfrmUI*>(homeVar_.data()); }

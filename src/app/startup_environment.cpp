@@ -1,11 +1,15 @@
 #include "app/startup_environment.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTranslator>
 #include <QPalette>
+#include <QStandardPaths>
 #include <QToolTip>
+#include <QTranslator>
 
 namespace startup_environment {
 
@@ -25,8 +29,27 @@ void applyFixedLocale() {
     QLocale::setDefault(locale);
 }
 
+QString chooseIconTheme(const QString& desktopTheme, const QStringList& searchPaths) {
+    const auto installed = [&](const QString& theme) {
+        for (const QString& path : searchPaths)
+            if (QFileInfo::exists(QDir(path).filePath(theme + QStringLiteral("/index.theme")))) return true;
+        return false;
+    };
+    // "hicolor" is only the fallback every theme inherits; it has no toolbar icons of its own.
+    if (!desktopTheme.isEmpty() && desktopTheme != QLatin1String("hicolor") && installed(desktopTheme))
+        return desktopTheme;
+    return installed(QStringLiteral("breeze")) ? QStringLiteral("breeze") : QString();
+}
+
 void applyApplicationLook() {
-    QApplication::setApplicationDisplayName(QStringLiteral("Ximo出入库管理软件"));
+    // The system's icon folders, also where the platform names none of its own.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    const QString theme = chooseIconTheme(QIcon::themeName(), QIcon::themeSearchPaths());
+    if (!theme.isEmpty()) QIcon::setThemeName(theme);
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipText, Qt::red);
     QToolTip::setPalette(tips);

@@ -27,9 +27,15 @@ bool screenTooSmall(const QSize& screen);
 // "," between thousands) regardless of the desktop's language.
 void applyFixedLocale();
 
-// Application-wide look fixed at start: the window title, and tool-tips drawn in red that stay
-// up for 10 seconds. Needs the QApplication.
+// Application-wide look fixed at start: tool-tips drawn in red that stay up for 10 seconds, and
+// the icon theme of the toolbars. Window titles stay exactly as each window sets them: no
+// application display name is set, which the window system would append to every title.
+// Needs the QApplication.
 void applyApplicationLook();
+
+// The icon theme for the toolbar icons: the desktop's own when it has one, else Breeze when it
+// is installed; empty when none is (the buttons then show their texts alone).
+QString chooseIconTheme(const QString& desktopTheme, const QStringList& searchPaths);
 
 // Qt's own texts (standard dialogs, context menus of edit boxes) in simplified Chinese. False
 // when the translation is not installed; the program then runs with Qt's English texts.

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -30,7 +31,9 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
+#include "framework/button_menu.h"
 #include "framework/column_settings_hook.h"
 #include "framework/data_grid.h"
 #include "printing/print_launcher.h"
@@ -51,6 +54,8 @@ QLineEdit* readOnlyBox(QWidget* parent, const QString& name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(true);
+    // Shown, never typed into: Tab passes it by.
+    e->setFocusPolicy(Qt::ClickFocus);
     return e;
 }
 
@@ -58,6 +63,8 @@ ButtonEdit* pickBox(QWidget* parent, const QString& name, bool typing) {
     auto* e = new ButtonEdit(parent);
     e->setObjectName(name);
     e->setReadOnly(!typing);
+    // A box only the picker fills opens it on the first key, so the clerk never reaches for the mouse.
+    e->setOpensOnTyping(!typing);
     return e;
 }
 
@@ -104,7 +111,6 @@ void TfrmBaseBillForm::buildUi() {
     btnAdd_->setObjectName(QStringLiteral("btnAdd"));
     btnSave_ = new QPushButton(QStringLiteral("保存"), this);
     btnSave_->setObjectName(QStringLiteral("btnSave"));
-    btnSave_->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
     btnSH_ = new QPushButton(QStringLiteral("审核"), this);
     btnSH_->setObjectName(QStringLiteral("btnSH"));
     btnPrint_ = new QPushButton(QStringLiteral("打印"), this);
@@ -125,8 +131,14 @@ void TfrmBaseBillForm::buildUi() {
                        static_cast<QWidget*>(btnSH_), static_cast<QWidget*>(btnPrint_),
                        static_cast<QWidget*>(btnMore_), static_cast<QWidget*>(btnClose_)}) {
         b->setFocusPolicy(Qt::NoFocus);
+        SetCommandIcon(static_cast<QAbstractButton*>(b));
         bar->addWidget(b);
     }
+    // The clerk's keys; Esc closes as everywhere.
+    SetCommandKey(btnAdd_, QKeySequence(Qt::Key_F2));
+    SetCommandKey(btnSave_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    SetCommandKey(btnSH_, QKeySequence(Qt::Key_F9));
+    SetCommandKey(btnPrint_, QKeySequence(Qt::CTRL | Qt::Key_P));
     bar->addStretch();
     imgYes_ = new QLabel(QStringLiteral("已审核"), this);
     imgYes_->setObjectName(QStringLiteral("imgYes"));
@@ -220,6 +232,8 @@ void TfrmBaseBillForm::buildUi() {
     strGrid_->verticalHeader()->setVisible(false);
     strGrid_->verticalHeader()->setDefaultSectionSize(30);
     strGrid_->horizontalHeader()->setMinimumHeight(35);
+    // The note column takes the width a large window has to spare.
+    strGrid_->horizontalHeader()->setStretchLastSection(true);
     strGrid_->setColumnHidden(BillGrid::ColCost, true);
     strGrid_->setColumnWidth(BillGrid::ColNo, 48);
     strGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -293,6 +307,17 @@ void TfrmBaseBillForm::buildUi() {
     pnlKeyBorad_->setTarget(strGrid_);
     pnlKeyBorad_->hide();
     fillWarehouses();
+
+    for (QLineEdit* e : {edtMyCode_, edtAddr_, edtPhone_, edtMan_, static_cast<QLineEdit*>(edtMoneyType_),
+                         edtDBillCode_, edtFPCode_, edtNote_})
+        e->setMaxLength(text_limits::kBillText);
+    // Tab walks the header boxes in reading order, then the grid's typed cells, then the strip
+    // below the grid.
+    const QList<QWidget*> tabOrder{edtMyCode_,    dDate_,     cbbStock_,   edtCustom_,    edtAddr_,
+                                   edtPhone_,     edtMan_,    edtEmp_,     edtMoneyType_, edtShType_,
+                                   edtDBillCode_, edtFPCode_, edtNote_,    strGrid_,      edtSN_,
+                                   btnKeyBorad_,  edtJK_,     edtYhMoney_, edtGetedMoney_};
+    for (int i = 0; i + 1 < tabOrder.size(); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
 void TfrmBaseBillForm::connectActions() {
@@ -344,7 +369,7 @@ void TfrmBaseBillForm::connectActions() {
     connect(
         delegate_, &BillGridDelegate::enterPressed, this, [this] { handleEnter(); }, Qt::QueuedConnection);
     connect(model_, &BillGridTableModel::cellEdited, this, [this](int row, int col) {
-        if (!refreshing_) act([this, row, col] { doc_.recalculate(row, col); });
+        if (!refreshing_) act([this, row, col] { doc_.cellTyped(row, col); });
     });
     connect(btnSelectSp_, &QToolButton::clicked, this, [this] { pickGoodsForCurrentRow(); });
     connect(btnPrice_, &QToolButton::clicked, this, [this] {
@@ -525,15 +550,18 @@ void TfrmBaseBillForm::warehouseChosen(int index) {
 // ---------------------------------------------------------------------------------------------
 // toolbar
 
+void TfrmBaseBillForm::commitOpenCell() {
+    if (!strGrid_->isEditing()) return;
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && strGrid_->viewport()->isAncestorOf(editor)) {
+        emit delegate_->commitData(editor);
+        emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void TfrmBaseBillForm::SaveBill() {
     // The cell being typed into counts.
-    if (strGrid_->isEditing()) {
-        QWidget* editor = QApplication::focusWidget();
-        if (editor && strGrid_->viewport()->isAncestorOf(editor)) {
-            emit delegate_->commitData(editor);
-            emit delegate_->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-    }
+    commitOpenCell();
     pullHeader();
     try {
         const bool saved = doc_.save();
@@ -612,16 +640,19 @@ void TfrmBaseBillForm::handleEnter() {
 }
 
 void TfrmBaseBillForm::placeCellButton(QToolButton* button, int row, int col) {
-    const QRect r = strGrid_->visualRect(model_->index(BillGridTableModel::modelRow(row), col));
+    const QModelIndex cell = model_->index(BillGridTableModel::modelRow(row), col);
+    const QRect r = strGrid_->visualRect(cell);
     const int side = qMax(16, r.height() - 6);
     button->setGeometry(r.right() - side, r.bottom() - side, side, side);
     button->show();
     button->raise();
+    delegate_->setButtonCell(cell, side + 1);
 }
 
 void TfrmBaseBillForm::cellChanged(const QModelIndex& current) {
     btnSelectSp_->hide();
     btnPrice_->hide();
+    delegate_->setButtonCell(QModelIndex(), 0);
     if (!current.isValid() || doc_.mode() == TOpType::otView || !doc_.controls().saveEnabled) return;
     const int row = BillGridTableModel::gridRow(current.row());
     if (current.column() == BillGrid::ColCode || current.column() == BillGrid::ColName) {
@@ -697,14 +728,29 @@ void TfrmBaseBillForm::showEvent(QShowEvent* event) {
     ModuleIfTrue(dm_, rightsModule(), this);
     doc_.setApproveRight(!IsRightWithheld(btnSH_));
     refreshView();
-    if (doc_.mode() != TOpType::otView) setCurrentCell(1, BillGrid::ColCode);
+    if (doc_.mode() != TOpType::otView) {
+        // The grid waits on its first cell; the clerk starts with the trading unit.
+        strGrid_->setCurrentIndex(model_->index(BillGridTableModel::modelRow(1), BillGrid::ColCode));
+        edtCustom_->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+QSize TfrmBaseBillForm::availableScreenSize() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().size()
+             : QSize(BillFormGeometry::kDefaultWidth, BillFormGeometry::kDefaultHeight);
 }
 
 void TfrmBaseBillForm::applyGeometry() {
     const BillFormGeometry g =
         BillFormGeometry::read(BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()));
-    resize(g.width, g.height);
+    resize(g.openingSize(availableScreenSize()));
     for (int c = 1; c < BillGrid::ColCost; ++c) strGrid_->setColumnWidth(c, g.columnWidths[c]);
+    // Never partly off the screen.
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        if (!area.contains(frameGeometry())) move(area.center() - rect().center());
+    }
 }
 
 void TfrmBaseBillForm::saveGeometry() {
@@ -713,7 +759,16 @@ void TfrmBaseBillForm::saveGeometry() {
     g.height = height();
     for (int c = 1; c <= BillGrid::ColCost; ++c)
         g.columnWidths[c] = strGrid_->isColumnHidden(c) ? -1 : strGrid_->columnWidth(c);
-    BillFormGeometry::write(BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()), g);
+    BillFormGeometry::write(BillFormGeometry::filePath(dm_.session().gridLayoutDir(), objectName()),
+                            g.fittedTo(availableScreenSize()));
+}
+
+void TfrmBaseBillForm::reject() {
+    // The line being typed and the boxes count as changes too.
+    commitOpenCell();
+    pullHeader();
+    if (doc_.hasUnsavedChanges() && !AskYesNo(QStringLiteral("单据尚未保存，是否退出？"))) return;
+    TfrmBase::reject();
 }
 
 void TfrmBaseBillForm::done(int result) {

@@ -60,6 +60,9 @@ public:
     void ChooseFromSourceBills();
     void ShowColumnDialog();
 
+    // Esc, "关闭" and the window's close: a bill with unsaved changes asks first.
+    void reject() override;
+
     // Reads the boxes into the document / shows the document in the boxes, grid and buttons.
     void pullHeader();
     void refreshView();
@@ -98,6 +101,9 @@ private:
     void applyListTitles();
     void applyGeometry();
     void saveGeometry();
+    QSize availableScreenSize() const;
+    // Writes the text of an open cell editor into the grid and closes the editor.
+    void commitOpenCell();
     void setEnabledUnlessWithheld(QWidget* w, bool on);
     void setEnabledUnlessWithheld(QAction* a, bool on);
     void act(const std::function<void()>& work);

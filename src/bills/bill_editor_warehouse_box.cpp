@@ -1,5 +1,10 @@
 #include "bills/bill_editor_warehouse_box.h"
 
+WarehouseBox::WarehouseBox(QWidget* parent) : QComboBox(parent) {
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(12);
+}
+
 void WarehouseBox::showPopup() {
     emit aboutToDropDown();
     QComboBox::showPopup();

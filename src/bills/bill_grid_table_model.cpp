@@ -91,6 +91,30 @@ QWidget* BillGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
     return editor;
 }
 
+void BillGridDelegate::setButtonCell(const QModelIndex& index, int width) {
+    buttonCell_ = index;
+    buttonWidth_ = width;
+}
+
+QRect BillGridDelegate::withoutButton(const QRect& cell, const QModelIndex& index) const {
+    if (!buttonCell_.isValid() || index != buttonCell_) return cell;
+    return cell.adjusted(0, 0, -qMin(buttonWidth_, cell.width() / 2), 0);
+}
+
+void BillGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const {
+    QStyleOptionViewItem shown(option);
+    shown.rect = withoutButton(option.rect, index);
+    QStyledItemDelegate::paint(painter, shown, index);
+}
+
+void BillGridDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                            const QModelIndex& index) const {
+    QStyleOptionViewItem shown(option);
+    shown.rect = withoutButton(option.rect, index);
+    QStyledItemDelegate::updateEditorGeometry(editor, shown, index);
+}
+
 bool BillGridDelegate::eventFilter(QObject* object, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -104,4 +128,27 @@ bool BillGridDelegate::eventFilter(QObject* object, QEvent* event) {
         }
     }
     return QStyledItemDelegate::eventFilter(object, event);
+}
+
+QModelIndex BillGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action != MoveNext && action != MovePrevious) || !model())
+        return QTableView::moveCursor(action, modifiers);
+    const QModelIndex current = currentIndex();
+    int row = current.isValid() ? current.row() : 0;
+    int col = current.isValid() ? current.column() : (action == MoveNext ? -1 : BillGrid::ColumnCount);
+    const int step = action == MoveNext ? 1 : -1;
+    const int rows = model()->rowCount();
+    for (;;) {
+        col += step;
+        if (col >= BillGrid::ColumnCount) {
+            col = 0;
+            ++row;
+        } else if (col < 0) {
+            col = BillGrid::ColumnCount - 1;
+            --row;
+        }
+        // Past either end: no cell, so the focus moves on to the next or previous control.
+        if (row < 0 || row >= rows) return QModelIndex();
+        if (BillGrid::isEditable(col) && !isColumnHidden(col)) return model()->index(row, col);
+    }
 }

@@ -44,25 +44,45 @@ private:
 };
 
 // The cell editor of the line grid: Enter commits the text and closes the editor, then reports
-// enterPressed so the editor window moves on; only number keys reach the number columns.
+// enterPressed so the editor window moves on; only number keys reach the number columns. The
+// cell that carries a button ("..." of the goods picker or the recent prices) keeps the button's
+// width free, so neither its value nor the text being typed lies under the button.
 class BillGridDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+
+    // The cell showing a button of that width at its right end (an invalid index: none).
+    void setButtonCell(const QModelIndex& index, int width);
 
 signals:
     void enterPressed();
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    QRect withoutButton(const QRect& cell, const QModelIndex& index) const;
+
+    QPersistentModelIndex buttonCell_;
+    int buttonWidth_ = 0;
 };
 
-// The table view of the line grid; tells whether a cell editor is open.
+// The table view of the line grid; tells whether a cell editor is open. Tab and Shift+Tab walk the
+// cells the operator types into (goods code, quantity .. note), row after row, and leave the grid
+// after the last cell or before the first.
 class BillGridView : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
     bool isEditing() const { return state() == QAbstractItemView::EditingState; }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 };

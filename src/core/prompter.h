@@ -15,6 +15,12 @@ public:
     virtual void showWarning(const QString& text) = 0;
     virtual void showError(const QString& text) = 0;
     virtual bool askYesNo(const QString& text) = 0;
+    // A question with a check box "不再提示" below it; optOut tells whether it was ticked. A
+    // prompter without such a box asks the plain question.
+    virtual bool askYesNoOptOut(const QString& text, bool& optOut) {
+        optOut = false;
+        return askYesNo(text);
+    }
     // A message with a caption of the caller's choice.
     virtual void showNotice(const QString& caption, const QString& text) = 0;
 

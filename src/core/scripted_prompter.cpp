@@ -53,14 +53,15 @@ bool ScriptedPrompter::hasText(const QString& text) const {
 }
 
 int ScriptedPrompter::unusedAnswers() const {
-    return int(yesNo_.size() + inputs_.size() + passwords_.size() + openFiles_.size() + saveFiles_.size() +
-               folders_.size() + printers_.size());
+    return int(yesNo_.size() + optOuts_.size() + inputs_.size() + passwords_.size() + openFiles_.size() +
+               saveFiles_.size() + folders_.size() + printers_.size());
 }
 
 void ScriptedPrompter::clear() {
     calls_.clear();
     unexpected_.clear();
     yesNo_.clear();
+    optOuts_.clear();
     inputs_.clear();
     passwords_.clear();
     openFiles_.clear();
@@ -100,6 +101,12 @@ void ScriptedPrompter::showError(const QString& text) { calls_ << Call{Kind::Err
 
 bool ScriptedPrompter::askYesNo(const QString& text) {
     return take(yesNo_, Call{Kind::Question, captionOf(Kind::Question), text, {}});
+}
+
+bool ScriptedPrompter::askYesNoOptOut(const QString& text, bool& optOut) {
+    const bool yes = askYesNo(text);
+    optOut = optOuts_.isEmpty() ? false : optOuts_.dequeue();
+    return yes;
 }
 
 void ScriptedPrompter::showNotice(const QString& caption, const QString& text) {

@@ -44,6 +44,8 @@ public:
 
     // Answers, consumed in order per kind of question.
     void answerYesNo(bool yes) { yesNo_.enqueue(yes); }
+    // The "不再提示" box of the next question that offers it (unticked when none is queued).
+    void answerOptOut(bool ticked) { optOuts_.enqueue(ticked); }
     void answerInput(const QString& value) { inputs_.enqueue(value); }
     void cancelInput() { inputs_.enqueue(std::nullopt); }
     void answerPassword(const QString& value) { passwords_.enqueue(value); }
@@ -75,6 +77,7 @@ public:
     void showWarning(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool askYesNoOptOut(const QString& text, bool& optOut) override;
     void showNotice(const QString& caption, const QString& text) override;
     bool inputText(const QString& caption, const QString& label, QString& value) override;
     bool inputPassword(const QString& caption, const QString& label, QString& value) override;
@@ -97,6 +100,7 @@ private:
     QList<Call> calls_;
     QStringList unexpected_;
     QQueue<bool> yesNo_;
+    QQueue<bool> optOuts_;
     QQueue<std::optional<QString>> inputs_;
     QQueue<std::optional<QString>> passwords_;
     QQueue<QString> openFiles_;

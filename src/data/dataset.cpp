@@ -332,7 +332,17 @@ void DataSet::setValue(const QString& name, const QVariant& v) {
 
 QString DataSet::displayText(int row, int col) const {
     checkColumn(col);
-    return formatValue(value(row, col), columns_[col].type, columns_[col].displayFormat);
+    const QVariant v = value(row, col);
+    QString format = columns_[col].displayFormat;
+    if (format.isEmpty() && v.metaType().id() == QMetaType::Bool)
+        format = defaultBooleanFormat(columns_[col].name);
+    return formatValue(v, columns_[col].type, format);
+}
+
+QString DataSet::defaultBooleanFormat(const QString& column) {
+    // SPSTATE, CUSSTATE, EMPSTATE, CKSTATE: whether a master row is in use.
+    return column.endsWith(QLatin1String("STATE"), Qt::CaseInsensitive) ? QStringLiteral("启用;停用")
+                                                                        : QStringLiteral("是;否");
 }
 
 QString DataSet::displayText(int row, const QString& name) const { return displayText(row, requireColumn(name)); }

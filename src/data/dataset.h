@@ -97,11 +97,14 @@ public:
     //     (rounded half away from zero); no format: all significant decimals, no trailing zeros.
     //   Date, Time, DateTime: a QDateTime pattern; defaults "yyyy-MM-dd", "hh:mm:ss",
     //     "yyyy-MM-dd hh:mm:ss".
-    //   Boolean: "yes text;no text"; default "是;否".
+    //   Boolean: "yes text;no text"; default defaultBooleanFormat of the column.
     //   Blob: "(BLOB)" when not empty.
     QString displayText(int row, int col) const;
     QString displayText(int row, const QString& name) const;
     static QString formatValue(const QVariant& value, FieldType type, const QString& format);
+    // The texts of a truth column without a format of its own: "启用;停用" for the in-use state
+    // of master rows (columns named ...STATE), "是;否" for every other.
+    static QString defaultBooleanFormat(const QString& column);
 
     // ---- source statement and row window ----
     const QString& sql() const { return sql_; }

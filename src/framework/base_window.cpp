@@ -1,8 +1,11 @@
 #include "framework/base_window.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 TfrmBase::TfrmBase(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags) {}
@@ -11,6 +14,18 @@ void TfrmBase::applyHandCursor(QWidget* root) {
     const auto buttons = root->findChildren<QAbstractButton*>();
     for (QAbstractButton* b : buttons)
         if (qobject_cast<QPushButton*>(b) || qobject_cast<QToolButton*>(b)) b->setCursor(Qt::PointingHandCursor);
+}
+
+void TfrmBase::limitComboWidths(QWidget* root) {
+    const QScreen* screen = root->screen() ? root->screen() : QGuiApplication::primaryScreen();
+    const int most = screen ? screen->availableGeometry().width() / 3 : 340;
+    const auto boxes = root->findChildren<QComboBox*>();
+    for (QComboBox* box : boxes) {
+        if (box->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon) continue;
+        if (box->sizeHint().width() <= most) continue;
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(20);
+    }
 }
 
 bool TfrmBase::focusNextControl() {
@@ -31,6 +46,7 @@ bool TfrmBase::focusNextControl() {
 void TfrmBase::showEvent(QShowEvent* event) {
     // Pages build their controls after this constructor has run, so the cursors are set here.
     applyHandCursor(this);
+    limitComboWidths(this);
     QDialog::showEvent(event);
 }
 

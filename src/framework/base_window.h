@@ -16,6 +16,9 @@ public:
 
     // Gives every push and tool button below root the hand-point cursor.
     static void applyHandCursor(QWidget* root);
+    // A combo box whose longest item is wider than a third of the screen stops growing with its
+    // items, so a long name in a list never widens its window past the screen.
+    static void limitComboWidths(QWidget* root);
     // Moves the focus to the next control of this window in tab order, wrapping at the end.
     bool focusNextControl();
 

@@ -92,11 +92,8 @@ void TfrmClassSelect::RenameClick() {
 }
 
 void TfrmClassSelect::DeleteClick() {
-    Tdm* dm = Tdm::instance();
-    if (!dm) return;
-    ClassTreeOperations ops(*dm, table_);
-    if (ClassTreeOperations::DataTableFor(table_).isEmpty()) return;
-    ops.removeAfterQuestion(class_tree::SelectedNode(TreeView1));
+    if (!Tdm::instance() || ClassTreeOperations::DataTableFor(table_).isEmpty()) return;
+    DeleteClassAfterQuestion(table_, TreeView1);
     reload();
 }
 

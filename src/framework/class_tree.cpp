@@ -1,7 +1,10 @@
 #include "framework/class_tree.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/prompter.h"
@@ -34,7 +37,66 @@ private:
     QTreeWidget* tree_;
 };
 
+// Every tree a class table was loaded into, so that a change made through one of them shows in
+// all (a category added from a picker appears in the list page behind it).
+struct OpenTree {
+    QPointer<QTreeWidget> tree;
+    QString table;
+};
+
+QList<OpenTree>& openTrees() {
+    static QList<OpenTree> trees;
+    return trees;
+}
+
+void remember(const QString& classTable, QTreeWidget* tree) {
+    QList<OpenTree>& trees = openTrees();
+    trees.erase(std::remove_if(trees.begin(), trees.end(),
+                               [tree](const OpenTree& t) { return !t.tree || t.tree == tree; }),
+                trees.end());
+    trees.append({tree, classTable});
+}
+
+QTreeWidgetItem* itemOfClass(QTreeWidget* tree, int id) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const auto note = class_tree::NoteOf(*it);
+        if (note && note->MainKey == id) return *it;
+    }
+    return nullptr;
+}
+
+// Loads the tree again; the class selected before stays selected quietly, and when it is gone the
+// root becomes selected as the page would see it chosen.
+void reloadKeepingSelection(const QString& classTable, QTreeWidget* tree) {
+    const auto selected = class_tree::NoteOf(tree->currentItem());
+    {
+        const QSignalBlocker quiet(tree);
+        if (!LoadClassTree(classTable, tree)) return;
+        if (!selected) return;
+        if (QTreeWidgetItem* same = itemOfClass(tree, selected->MainKey)) {
+            tree->setCurrentItem(same);
+            return;
+        }
+        tree->setCurrentItem(nullptr);
+    }
+    tree->setCurrentItem(tree->topLevelItem(0));
+}
+
+bool changed(bool wrote, const QString& classTable, const QTreeWidget* tree) {
+    if (wrote) ClassTableChanged(classTable, tree);
+    return wrote;
+}
+
 }  // namespace
+
+void ClassTableChanged(const QString& classTable, const QTreeWidget* except) {
+    const QList<OpenTree> trees = openTrees();
+    for (const OpenTree& t : trees) {
+        if (!t.tree || t.tree == except || t.table.compare(classTable.trimmed(), Qt::CaseInsensitive) != 0)
+            continue;
+        reloadKeepingSelection(t.table, t.tree);
+    }
+}
 
 namespace class_tree {
 
@@ -108,6 +170,7 @@ bool LoadClassTree(const QString& classTable, QTreeWidget* tree) {
     try {
         ClassTreeOperations ops(module(), classTable);
         if (!ops.isValid()) throw std::invalid_argument("类别表名称无效。");
+        remember(classTable.trimmed(), tree);
         return FillClassTree(ops.loadRows(), tree);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
@@ -116,17 +179,28 @@ bool LoadClassTree(const QString& classTable, QTreeWidget* tree) {
 }
 
 bool AddSiblingClass(const QString& classTable, QTreeWidget* tree) {
-    return ClassTreeOperations(module(), classTable).addSibling(class_tree::SelectedNode(tree));
+    return changed(ClassTreeOperations(module(), classTable).addSibling(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool AddChildClass(const QString& classTable, QTreeWidget* tree) {
-    return ClassTreeOperations(module(), classTable).addChild(class_tree::SelectedNode(tree));
+    return changed(ClassTreeOperations(module(), classTable).addChild(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool RenameClass(const QString& classTable, QTreeWidget* tree) {
-    return ClassTreeOperations(module(), classTable).rename(class_tree::SelectedNode(tree));
+    return changed(ClassTreeOperations(module(), classTable).rename(class_tree::SelectedNode(tree)),
+                   classTable, tree);
 }
 
 bool DeleteClass(const QString& classTable, const QString& dataTable, QTreeWidget* tree) {
-    return ClassTreeOperations(module(), classTable).remove(class_tree::SelectedNode(tree), dataTable);
+    return changed(
+        ClassTreeOperations(module(), classTable).remove(class_tree::SelectedNode(tree), dataTable),
+        classTable, tree);
+}
+
+bool DeleteClassAfterQuestion(const QString& classTable, QTreeWidget* tree) {
+    return changed(
+        ClassTreeOperations(module(), classTable).removeAfterQuestion(class_tree::SelectedNode(tree)),
+        classTable, tree);
 }

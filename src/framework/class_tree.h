@@ -41,8 +41,15 @@ bool LoadClassTree(const QString& classTable, QTreeWidget* tree);
 bool FillClassTree(const DataSet& rows, QTreeWidget* tree);
 
 // The category operations on the tree's selected node; true when they wrote. The tree is not
-// reloaded here: the caller reloads it (LoadClassTree) after each.
+// reloaded here: the caller reloads it (LoadClassTree) after each. Every other open tree of the
+// same class table is reloaded when they wrote (ClassTableChanged).
 bool AddSiblingClass(const QString& classTable, QTreeWidget* tree);
 bool AddChildClass(const QString& classTable, QTreeWidget* tree);
 bool RenameClass(const QString& classTable, QTreeWidget* tree);
 bool DeleteClass(const QString& classTable, const QString& dataTable, QTreeWidget* tree);
+// "删除当前分类" with its question (ClassTreeOperations::removeAfterQuestion).
+bool DeleteClassAfterQuestion(const QString& classTable, QTreeWidget* tree);
+
+// The classes of a table changed: every open tree it was loaded into (LoadClassTree), except the
+// one given, is loaded again, keeping its selected class where that still exists.
+void ClassTableChanged(const QString& classTable, const QTreeWidget* except = nullptr);

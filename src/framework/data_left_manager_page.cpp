@@ -52,6 +52,23 @@ TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(QWidget* parent) : TfrmBaseData
     connect(pgLeft->rbAll, &QRadioButton::clicked, this, [this] { StateClick(TBillState::bsAll); });
 }
 
+void TfrmBaseDataLeftManager::showEvent(QShowEvent* event) {
+    TfrmBaseDataManager::showEvent(event);
+    fitSearchPanel();
+}
+
+void TfrmBaseDataLeftManager::resizeEvent(QResizeEvent* event) {
+    TfrmBaseDataManager::resizeEvent(event);
+    fitSearchPanel();
+}
+
+void TfrmBaseDataLeftManager::fitSearchPanel() {
+    const QList<int> sizes = bodySplitter()->sizes();
+    const int panel = pgLeft->maximumWidth();
+    if (sizes.size() < 2 || sizes.at(0) <= panel) return;
+    bodySplitter()->setSizes({panel, sizes.at(1) + sizes.at(0) - panel});
+}
+
 QDate TfrmBaseDataLeftManager::today() const {
     const Tdm* module = Tdm::instance();
     return module ? module->now().date() : QDate::currentDate();

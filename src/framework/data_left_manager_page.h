@@ -52,7 +52,11 @@ public:
 protected:
     void FormCreate() override;
     void FormClose() override;
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void showRange(const QString& begin, const QString& end);
+    // The splitter may offer the search panel more room than the panel takes; the grids get it.
+    void fitSearchPanel();
 };

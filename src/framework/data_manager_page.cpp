@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QMenu>
 #include <QSplitter>
 #include <QToolButton>
@@ -59,6 +60,11 @@ void TfrmBaseDataManager::buildToolbar() {
     btnUnSH = AddToolButton(ttBar, QStringLiteral("btnUnSH"), QStringLiteral("去审"));
     btnMore = AddToolButton(ttBar, QStringLiteral("btnMore"), QStringLiteral("更多"));
     btnClose = AddToolButton(ttBar, QStringLiteral("btnClose"), QStringLiteral("退出"));
+
+    // The same keys as in the bill editors.
+    SetCommandKey(btnAdd, QKeySequence(Qt::Key_F2));
+    SetCommandKey(btnSH, QKeySequence(Qt::Key_F9));
+    SetCommandKey(btnPrint, QKeySequence(Qt::CTRL | Qt::Key_P));
 
     MoreMenu = new QMenu(this);
     MoreMenu->setObjectName(QStringLiteral("MoreMenu"));

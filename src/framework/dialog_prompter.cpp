@@ -83,6 +83,15 @@ bool DialogPrompter::askYesNo(const QString& text) {
     return showMessage(TfrmMsgDialog::Kind::Question, QuestionCaption, text);
 }
 
+bool DialogPrompter::askYesNoOptOut(const QString& text, bool& optOut) {
+    TfrmMsgDialog dialog(DialogPrompter::dialogParent());
+    dialog.setKind(TfrmMsgDialog::Kind::Question);
+    dialog.setOptOutShown(true);
+    const bool yes = dialog.ShowMessage(QuestionCaption, text);
+    optOut = dialog.optedOut();
+    return yes;
+}
+
 void DialogPrompter::showNotice(const QString& caption, const QString& text) {
     showMessage(TfrmMsgDialog::Kind::Notice, caption, text);
 }

@@ -15,6 +15,7 @@ public:
     void showWarning(const QString& text) override;
     void showError(const QString& text) override;
     bool askYesNo(const QString& text) override;
+    bool askYesNoOptOut(const QString& text, bool& optOut) override;
     void showNotice(const QString& caption, const QString& text) override;
     bool inputText(const QString& caption, const QString& label, QString& value) override;
     bool inputPassword(const QString& caption, const QString& label, QString& value) override;

@@ -1,6 +1,7 @@
 #include "framework/msg_dialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,19 +20,23 @@ constexpr int RightMargin = 20;
 constexpr int BottomMargin = 12;
 constexpr int ScreenMargin = 40;
 
-const char* const NormalTitleBar = "QFrame#Panel1 { background-color: rgb(240, 240, 240); }"
-                                   "QLabel#lbTitle { color: rgb(51, 51, 51); }"
-                                   "QToolButton#SpeedButton1 { color: rgb(51, 51, 51); border: none; }"
-                                   "QToolButton#SpeedButton1:hover { background-color: rgb(220, 220, 220); }";
-const char* const ErrorTitleBar = "QFrame#Panel1 { background-color: rgb(255, 28, 28); }"
-                                  "QLabel#lbTitle { color: rgb(253, 253, 253); }"
-                                  "QToolButton#SpeedButton1 { color: rgb(253, 253, 253); border: none; }"
-                                  "QToolButton#SpeedButton1:hover { background-color: rgb(230, 20, 20); }";
-const char* const Buttons = "QPushButton#btnOK { background-color: rgb(119, 184, 249); color: white; border: none; }"
-                            "QPushButton#btnOK:hover { background-color: rgb(35, 140, 245); }"
-                            "QPushButton#btnCancel { background-color: rgb(209, 209, 209); color: rgb(51, 51, 51);"
-                            " border: none; }"
-                            "QPushButton#btnCancel:hover { background-color: rgb(156, 156, 156); }";
+const char* const NormalTitleBar =
+    "QFrame#Panel1 { background-color: rgb(240, 240, 240); }"
+    "QLabel#lbTitle { color: rgb(51, 51, 51); }"
+    "#SpeedButton1 { color: rgb(51, 51, 51); border: none; background: transparent; }"
+    "#SpeedButton1:hover { background-color: rgb(220, 220, 220); }";
+const char* const ErrorTitleBar =
+    "QFrame#Panel1 { background-color: rgb(255, 28, 28); }"
+    "QLabel#lbTitle { color: rgb(253, 253, 253); }"
+    "#SpeedButton1 { color: rgb(253, 253, 253); border: none; background: transparent; }"
+    "#SpeedButton1:hover { background-color: rgb(230, 20, 20); }";
+const char* const MainButton =
+    "QPushButton#%1 { background-color: rgb(119, 184, 249); color: white; border: none; }"
+    "QPushButton#%1:hover { background-color: rgb(35, 140, 245); }";
+const char* const OtherButton =
+    "QPushButton#%1 { background-color: rgb(209, 209, 209); color: rgb(51, 51, 51);"
+    " border: none; }"
+    "QPushButton#%1:hover { background-color: rgb(156, 156, 156); }";
 
 }  // namespace
 
@@ -64,10 +69,13 @@ TfrmMsgDialog::TfrmMsgDialog(QWidget* parent) : TfrmBase(parent, Qt::Dialog | Qt
     btnOK->setObjectName(QStringLiteral("btnOK"));
     btnCancel = new QPushButton(QStringLiteral("否"), this);
     btnCancel->setObjectName(QStringLiteral("btnCancel"));
+    chkOptOut = new QCheckBox(QStringLiteral("不再提示"), this);
+    chkOptOut->setObjectName(QStringLiteral("chkOptOut"));
+    chkOptOut->hide();
 
     // No control takes the focus, so Enter and Esc always reach the dialog itself.
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton1), static_cast<QWidget*>(btnOK),
-                       static_cast<QWidget*>(btnCancel)}) {
+                       static_cast<QWidget*>(btnCancel), static_cast<QWidget*>(chkOptOut)}) {
         w->setFocusPolicy(Qt::NoFocus);
     }
     btnOK->setAutoDefault(false);
@@ -97,12 +105,27 @@ void TfrmMsgDialog::setKind(Kind kind) {
     placeControls();
 }
 
-void TfrmMsgDialog::applyLook() {
-    QString sheet = QStringLiteral("#TfrmMsgDialog { background-color: white; border: 1px solid rgb(160, 160, 160); }");
-    sheet += QLatin1String(kind_ == Kind::Error ? ErrorTitleBar : NormalTitleBar);
-    sheet += QLatin1String(Buttons);
-    setStyleSheet(sheet);
+QString TfrmMsgDialog::LookSheet(const QString& windowName, const QStringList& mainButtons,
+                                 const QStringList& otherButtons, bool error) {
+    QString sheet = QStringLiteral("#%1 { background-color: white; border: 1px solid rgb(160, 160, 160); }")
+                        .arg(windowName);
+    sheet += QLatin1String(error ? ErrorTitleBar : NormalTitleBar);
+    for (const QString& name : mainButtons) sheet += QString::fromLatin1(MainButton).arg(name);
+    for (const QString& name : otherButtons) sheet += QString::fromLatin1(OtherButton).arg(name);
+    return sheet;
 }
+
+void TfrmMsgDialog::applyLook() {
+    setStyleSheet(LookSheet(objectName(), {QStringLiteral("btnOK")}, {QStringLiteral("btnCancel")},
+                            kind_ == Kind::Error));
+}
+
+void TfrmMsgDialog::setOptOutShown(bool shown) {
+    chkOptOut->setVisible(shown);
+    placeControls();
+}
+
+bool TfrmMsgDialog::optedOut() const { return chkOptOut->isVisibleTo(this) && chkOptOut->isChecked(); }
 
 int TfrmMsgDialog::widestMessage() const {
     const QWidget* anchor = parentWidget() ? parentWidget() : this;
@@ -158,6 +181,9 @@ void TfrmMsgDialog::placeControls() {
     } else {
         btnOK->setGeometry(w - RightMargin - ButtonWidth, buttonTop, ButtonWidth, ButtonHeight);
     }
+
+    chkOptOut->adjustSize();
+    chkOptOut->move(RightMargin, buttonTop + (ButtonHeight - chkOptOut->height()) / 2);
 
     // The message sits in the middle of the room between title bar and buttons.
     const QSize text = lbMsg->size();

@@ -2,6 +2,7 @@
 
 #include "framework/base_window.h"
 
+class QCheckBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -33,6 +34,16 @@ public:
 
     bool bFlag() const { return bFlag_; }
 
+    // The check box "不再提示" at the lower left, for questions the user may silence.
+    void setOptOutShown(bool shown);
+    bool optedOut() const;
+
+    // The look of these dialogs for another borderless window named windowName: white with a
+    // grey border, the title bar Panel1 (lbTitle, SpeedButton1 "X"), the main buttons blue and
+    // the others grey.
+    static QString LookSheet(const QString& windowName, const QStringList& mainButtons,
+                             const QStringList& otherButtons, bool error = false);
+
     // Line breaks arrive as "\n", "\r\n" or "\n\r" (some prompts are written that way);
     // all become "\n".
     static QString plainLineBreaks(QString text);
@@ -43,6 +54,7 @@ public:
     QLabel* lbMsg = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+    QCheckBox* chkOptOut = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

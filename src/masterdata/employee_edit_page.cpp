@@ -12,6 +12,7 @@
 #include "core/pinyin_code.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
 #include "framework/class_select_dialog.h"
 
@@ -67,6 +68,12 @@ TfrmEditEmployee::TfrmEditEmployee(Tdm& dm, QWidget* parent)
     edtAddr = new QLineEdit(this);
     edtAddr->setObjectName(QStringLiteral("edtAddr"));
     inputGrid()->addWidget(edtAddr, 4, 3);
+
+    // The name becomes a warehouse keeper and an operator name, the code an operator code.
+    edtCode->setMaxLength(text_limits::kEmployeeCode);
+    edtName->setMaxLength(text_limits::kEmployeeName);
+    edtPhone->setMaxLength(text_limits::kEmployeeText);
+    edtAddr->setMaxLength(text_limits::kEmployeeText);
 
     addLabel(QStringLiteral("EMPNOTE"), QStringLiteral("备注说明 "), 5, 0);
     mmNote = new QPlainTextEdit(this);

@@ -12,6 +12,7 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
 #include "framework/class_select_dialog.h"
 #include "framework/data_grid.h"
@@ -104,6 +105,11 @@ void TfrmEditSp::buildInputs() {
     addRow(lbHi, QStringLiteral("库存上限"), edtHi = new QLineEdit(this), "edtHi");
     addRow(lbRemark, QStringLiteral("备注"), edtRemark = new QLineEdit(this), "edtRemark");
 
+    // Goods texts are copied into the stock rows (STOCKINFO), whose columns are the shortest.
+    for (QLineEdit* e : {edtCode, edtName, static_cast<QLineEdit*>(edtDW), static_cast<QLineEdit*>(edtKG),
+                         static_cast<QLineEdit*>(edtPinPai), static_cast<QLineEdit*>(edtColor), edtSn})
+        e->setMaxLength(text_limits::kGoodsText);
+    edtRemark->setMaxLength(text_limits::kGoodsNote);
     edtIMCode->setReadOnly(true);
     cbbCls->setReadOnly(true);
     cbbState->setEditable(true);

@@ -137,8 +137,9 @@ void TfrmSelectSp::Prepare(const QString& billType) {
         LoadClassTree(QStringLiteral("ZlSpClass"), tvClass);
     }
     if (bIsSnScan) {
+        // The caller's rows: shown and counted like a loaded page.
         applyFormats();
-        gdGrid->refresh();
+        pager_->dataLoaded();
     }
     else
         RefreshRecord(QString());
@@ -265,6 +266,12 @@ bool TfrmSelectSp::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return TfrmBase::eventFilter(watched, event);
+}
+
+void TfrmSelectSp::showEvent(QShowEvent* event) {
+    TfrmBase::showEvent(event);
+    // Typing searches at once; Down goes to the rows, Enter there chooses.
+    edtSpKey->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmSelectSp::done(int result) {

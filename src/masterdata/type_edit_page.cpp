@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "data/data_module.h"
+#include "data/text_limits.h"
 
 TfrmEditType::TfrmEditType(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoInput(parent), dm_(dm), rules_(dm) {
     setObjectName(QStringLiteral("frmEditType"));
@@ -21,6 +22,7 @@ TfrmEditType::TfrmEditType(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoInput(par
 
 void TfrmEditType::PrepareAdd() {
     TfrmBaseBaseInfoInput::AddRecord();
+    edtName->setMaxLength(text_limits::typeNameLimit(FType));
     edtName->setFocus();
 }
 
@@ -32,6 +34,7 @@ void TfrmEditType::AddRecord() {
 void TfrmEditType::PrepareEdit(const QString& id, const QString& word) {
     TfrmBaseBaseInfoInput::EditRecord(id);
     id_ = id.toInt();
+    edtName->setMaxLength(text_limits::typeNameLimit(FType));
     edtName->setText(word.trimmed());
     edtName->setFocus();
 }

@@ -1,6 +1,7 @@
 #include "masterdata/type_list_dialog.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -41,7 +42,26 @@ TfrmGroup::TfrmGroup(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm), rule
     connect(btnSelect, &QPushButton::clicked, this, &TfrmGroup::SelectClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmGroup::reject);
     connect(DBGrid, &DataGrid::rowDoubleClicked, this, [this] { SelectClick(); });
+    DBGrid->installEventFilter(this);
     applyHandCursor(this);
+}
+
+void TfrmGroup::showEvent(QShowEvent* event) {
+    TfrmBase::showEvent(event);
+    // The arrows walk the words, Enter chooses.
+    DBGrid->setFocus(Qt::OtherFocusReason);
+}
+
+bool TfrmGroup::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == DBGrid && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && btnSelect->isVisible() &&
+            btnSelect->isEnabled()) {
+            SelectClick();
+            return true;
+        }
+    }
+    return TfrmBase::eventFilter(watched, event);
 }
 
 DataSet& TfrmGroup::list() { return dm_.sharedQuery(QStringLiteral("fdZlType")); }

@@ -43,6 +43,8 @@ public:
     QPushButton* btnSelect;
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:

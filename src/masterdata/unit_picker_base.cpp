@@ -155,6 +155,8 @@ void TfrmSelectBase::AddClick() {
 void TfrmSelectBase::showEvent(QShowEvent* event) {
     TfrmBase::showEvent(event);
     if (!loaded_) LoadPage();
+    // Typing searches at once; Down goes to the rows, Enter there chooses.
+    edtCustom->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmSelectBase::done(int result) {

@@ -9,6 +9,7 @@
 
 #include "core/prompter.h"
 #include "data/data_module.h"
+#include "data/text_limits.h"
 #include "framework/button_edit.h"
 #include "masterdata/employee_picker_dialog.h"
 
@@ -47,6 +48,11 @@ TfrmEditCkInfo::TfrmEditCkInfo(Tdm& dm, QWidget* parent)
     btnDefault = new QCheckBox(QStringLiteral("设为默认仓库"), this);
     btnDefault->setObjectName(QStringLiteral("btnDefault"));
     inputGrid()->addWidget(btnDefault, 6, 1);
+
+    // A warehouse name goes into every bill of the warehouse (BUSBILL.CKNAME).
+    edtCode->setMaxLength(text_limits::kWarehouseName);
+    for (QLineEdit* e : {edtAddr, static_cast<QLineEdit*>(edtMan), edtPhone, edtNote})
+        e->setMaxLength(text_limits::kWarehouseText);
 
     connect(edtMan, &ButtonEdit::buttonClicked, this, &TfrmEditCkInfo::ChooseKeeper);
     connect(btnEditCode, &QPushButton::clicked, this, &TfrmEditCkInfo::EditNameClick);

@@ -43,6 +43,9 @@ TfrmPrintBarCode::TfrmPrintBarCode(Tdm& dm, QWidget* parent) : QDialog(parent), 
     grid_->verticalHeader()->hide();
     emptyText_ = new QLabel(QStringLiteral("暂无商品信息，请点击\"添加商品\"按钮选择"), grid_->viewport());
     emptyText_->setAlignment(Qt::AlignCenter);
+    // The hint fills the grid's visible area whatever size the dialog takes.
+    auto* hintArea = new QVBoxLayout(grid_->viewport());
+    hintArea->addWidget(emptyText_);
 
     auto* hint = new QLabel(QStringLiteral("说明：先点击添加商品，然后再点击打印条码按钮进行打印"), this);
     auto* layout = new QVBoxLayout(this);
@@ -66,7 +69,6 @@ void TfrmPrintBarCode::refreshGrid() {
     for (int r = 0; r < labels.rowCount(); ++r)
         for (int c = 0; c < cols.size(); ++c) grid_->setItem(r, c, new QTableWidgetItem(labels.displayText(r, cols[c])));
     emptyText_->setVisible(labels.isEmpty());
-    emptyText_->resize(grid_->viewport()->size());
 }
 
 void TfrmPrintBarCode::cellEdited(int row, int col) {

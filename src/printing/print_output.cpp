@@ -7,17 +7,26 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "printing/report/report_page_layout.h"
 #include "printing/report/report_painter.h"
 
 namespace {
 void setUp(QPrinter& printer, const RenderedDocument& doc, const QString& name) {
     if (!name.isEmpty()) printer.setPrinterName(name);
     printer.setDocName(doc.title);
-    printer.setFullPage(true);
-    printer.setPageSize(QPageSize(QSizeF(doc.pageWidth, doc.pageHeight), QPageSize::Millimeter));
-    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    ApplyDocumentPage(printer, doc);
 }
 }  // namespace
+
+void ApplyDocumentPage(QPrinter& printer, const RenderedDocument& doc) {
+    printer.setFullPage(true);
+    printer.setPageLayout(ReportPageLayout(doc.pageWidth, doc.pageHeight));
+}
+
+bool PrintDocument(QPrinter& printer, const RenderedDocument& doc) {
+    ApplyDocumentPage(printer, doc);
+    return ReportPainter::paintDocument(printer, doc);
+}
 
 QStringList QtPrintOutput::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
 
@@ -28,9 +37,8 @@ bool QtPrintOutput::preview(const RenderedDocument& doc, const QString& printer)
     dialog.setWindowTitle(QStringLiteral("打印预览"));
     dialog.resize(900, 700);
     bool printed = false;
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* p) {
-        printed = ReportPainter::paintDocument(*p, doc);
-    });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&](QPrinter* p) { printed = PrintDocument(*p, doc); });
     // The preview paints for the screen too; only an accepted dialog sent the pages to a printer.
     const bool accepted = dialog.exec() == QDialog::Accepted;
     return accepted && printed;
@@ -44,5 +52,5 @@ bool QtPrintOutput::print(const RenderedDocument& doc, const QString& printer, b
         dialog.setWindowTitle(QStringLiteral("打印"));
         if (dialog.exec() != QDialog::Accepted) return false;
     }
-    return ReportPainter::paintDocument(device, doc);
+    return PrintDocument(device, doc);
 }

@@ -4,7 +4,15 @@
 #include <QStringList>
 
 struct RenderedDocument;
+class QPrinter;
 class QWidget;
+
+// Gives the printer the document's paper: its size (a standard size such as A4 when it is one)
+// and its orientation, without margins. The print dialogs reset the paper to the printer's
+// default (Letter for "Print to PDF"), so every job sets it again right before painting.
+void ApplyDocumentPage(QPrinter& printer, const RenderedDocument& doc);
+// ApplyDocumentPage, then every page of the document onto the printer.
+bool PrintDocument(QPrinter& printer, const RenderedDocument& doc);
 
 // Where rendered pages go: the screen preview and the printers. The program uses the Qt printing
 // system (QtPrintOutput); tests give one that writes PDF files.

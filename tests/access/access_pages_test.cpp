@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +98,36 @@ TEST_F(AccessPages, LockLeavesOnlyWithThePasswordOrByEndingTheProgram) {
     EXPECT_FALSE(again.isVisible());
     EXPECT_FALSE(dm_->isConnected());
     EXPECT_TRUE(prompts_.hasText(QStringLiteral("退出系统吗？")));
+}
+
+// While locked, the window behind the lock is covered whole, so its data cannot be read; the
+// cover goes with the lock.
+TEST_F(AccessPages, TheLockCoversTheWindowBehindIt) {
+    addOperator(QStringLiteral("E001"), QStringLiteral("张三"), QStringLiteral("Zs_2024"));
+    loginAs(QStringLiteral("E001"));
+    QWidget work;
+    work.resize(800, 600);
+    auto* data = new QLabel(QStringLiteral("应收款 12,345.00"), &work);
+    data->setGeometry(10, 10, 300, 30);
+    work.show();
+    {
+        TfrmLockSys lock(*dm_, &work);
+        lock.show();
+        auto* cover = work.findChild<QWidget*>(QStringLiteral("pnlLockCover"));
+        ASSERT_NE(cover, nullptr);
+        EXPECT_TRUE(cover->isVisible());
+        EXPECT_EQ(cover->geometry(), work.rect());
+        // What shows where the data was is the cover's plain grey.
+        const QImage shown = work.grab().toImage();
+        EXPECT_EQ(shown.pixelColor(data->geometry().center()), QColor(64, 64, 64));
+        work.resize(1000, 700);
+        EXPECT_EQ(cover->geometry(), work.rect());
+
+        lock.edtPWD->setText(QStringLiteral("Zs_2024"));
+        lock.BitBtn1->click();
+        EXPECT_EQ(lock.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(work.findChild<QWidget*>(QStringLiteral("pnlLockCover")), nullptr);
 }
 
 TEST_F(AccessPages, PasswordBoxesRefuseOtherCharacters) {

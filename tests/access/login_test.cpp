@@ -136,4 +136,40 @@ TEST_F(Login, CancellingThePasswordBoxesLeavesTheEmptyPassword) {
     EXPECT_EQ(stored(QStringLiteral("admin")), QString());
 }
 
+// "不再提示" silences the question for that operator of that account set only; the built-in
+// operator is never offered the box and is asked until he has a password.
+TEST_F(Login, AnOperatorMayStopTheQuestionTheBuiltInOperatorMayNot) {
+    addOperator(QStringLiteral("E003"), QStringLiteral("赵六"), QString());
+    addOperator(QStringLiteral("E004"), QStringLiteral("钱七"), QString());
+    struct Step {
+        const char* name;
+        const char* account;
+        bool asked;
+        bool tick;
+    };
+    const Step steps[] = {
+        {"赵六", "editor", true, true},    // ticks 不再提示
+        {"赵六", "editor", false, false},  // not asked again
+        {"钱七", "editor", true, false},   // another operator still is
+        {"赵六", "other", true, false},    // and so is 赵六 in another account set
+        {"管理员", "editor", true, true},  // admin: the plain question, every time
+        {"管理员", "editor", true, false},
+    };
+    const QString account = session_.CurDBName;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::string(s.name) + " " + s.account);
+        session_.CurDBName =
+            QString::fromLatin1(s.account) == QLatin1String("editor") ? account : QStringLiteral("other");
+        ASSERT_EQ(LoginService(*dm_).login(QString::fromUtf8(s.name), QString()),
+                  LoginService::Result::LoggedIn);
+        prompts_.clear();
+        if (s.asked) {
+            prompts_.answerYesNo(false);
+            prompts_.answerOptOut(s.tick);
+        }
+        EXPECT_FALSE(LoginService(*dm_).offerPasswordSetup());
+        EXPECT_EQ(prompts_.texts(), s.asked ? QStringList{LoginService::setupQuestion()} : QStringList());
+    }
+}
+
 }  // namespace

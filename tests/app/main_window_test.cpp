@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -191,6 +192,28 @@ TEST_F(MainWindowTest, DoubleClickOnTheStripClosesTheActivePageNotTheOneUnderThe
     ScriptedMainWindow::settle();
     EXPECT_EQ(main.tabTexts(), QStringList({"软件首页"}));
     ASSERT_NE(main.homePage(), nullptr);
+}
+
+// Each page's tab has a close button that closes that page, as a double click closes the active
+// one; the home page's tab has none.
+TEST_F(MainWindowTest, EveryPageTabClosesThroughItsOwnButton) {
+    ScriptedMainWindow main(session);
+    main.resize(1000, 700);
+    main.show();
+    main.menuAction("mmSpInfo")->trigger();
+    main.menuAction("mmEmp")->trigger();
+    const auto closeButton = [&](int tab) -> QAbstractButton* {
+        for (auto side : {QTabBar::LeftSide, QTabBar::RightSide})
+            if (auto* b = qobject_cast<QAbstractButton*>(main.MainPage->tabButton(tab, side))) return b;
+        return nullptr;
+    };
+    EXPECT_EQ(closeButton(0), nullptr);
+    ASSERT_NE(closeButton(1), nullptr);
+    ASSERT_NE(closeButton(2), nullptr);
+    closeButton(1)->click();  // the goods page, while the employee page is active
+    ScriptedMainWindow::settle();
+    EXPECT_EQ(main.tabTexts(), QStringList({"软件首页", "员工资料管理"}));
+    EXPECT_EQ(main.activeTab(), "员工资料管理");
 }
 
 TEST_F(MainWindowTest, CloseAllPagesLeavesOnlyTheHomePage) {

@@ -115,10 +115,10 @@ TEST_F(BillEditorFlowTest, KeyboardAndScannerEnterAFiftyLineBill) {
     }
     EXPECT_EQ(choosers_.typeCodes, QList<int>{11});
 
-    // 25 lines by typed codes: code, Enter (picker), quantity, Enter x5 to the next row.
+    // 25 lines by typed codes: code, Enter (one goods item: no picker), quantity, Enter x5 to the
+    // next row.
     editor.setCurrentCell(1, BillGrid::ColCode);
     for (int i = 1; i <= 25; ++i) {
-        choosers_.goods.enqueue({code(i)});
         typeText(&editor, code(i));
         pressEnter(&editor);
         ASSERT_EQ(editor.currentRow(), i);
@@ -128,7 +128,7 @@ TEST_F(BillEditorFlowTest, KeyboardAndScannerEnterAFiftyLineBill) {
         ASSERT_EQ(editor.currentRow(), i + 1);
         ASSERT_EQ(editor.currentCol(), BillGrid::ColCode);
     }
-    EXPECT_EQ(choosers_.foundRows, 1);
+    EXPECT_EQ(choosers_.goodsCalls, 0);
 
     // 25 more by the scanner; the first one twice.
     auto* scanBox = editor.findChild<QLineEdit*>(QStringLiteral("edtSN"));
@@ -202,7 +202,7 @@ TEST_F(BillEditorFlowTest, TypingAnAmountRecalculatesThePrice) {
     typeText(&editor, QStringLiteral("90"));
     pressEnter(&editor);
     const BillGrid& g = editor.document().grid;
-    EXPECT_EQ(g.cell(1, BillGrid::ColMoney), "90");
+    EXPECT_EQ(g.cell(1, BillGrid::ColMoney), "90.00");  // the typed amount in its format
     EXPECT_EQ(g.cell(1, BillGrid::ColJkPrice), "30.00");
     EXPECT_EQ(g.cell(1, BillGrid::ColPrice), "33.33");
     EXPECT_EQ(editor.currentCol(), BillGrid::ColNote);

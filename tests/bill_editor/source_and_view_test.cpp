@@ -162,13 +162,14 @@ TEST_F(SourceAndViewTest, NumberPadTypesIntoTheGridAndTheSizeIsKept) {
         };
         padKey(QStringLiteral("5"));
         padKey(QStringLiteral("回车"));
-        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColQty), "5");
+        EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColQty), "5.00");
         EXPECT_EQ(editor.document().grid.cell(1, BillGrid::ColMoney), "15.00");
         EXPECT_EQ(editor.currentCol(), BillGrid::ColPrice);
         padKey(QStringLiteral("X"));
         EXPECT_FALSE(pad->isVisible());
         EXPECT_FALSE(padBox->isChecked());
-        editor.resize(1010, 640);
+        editor.resize(760, 540);  // within the headless screen (800 x 600): kept as it is
+        prompts_.answerYesNo(true);  // leave without saving the change
         editor.reject();
     }
     const QString file = session_.gridLayoutDir() + QStringLiteral("TfrmCKJHBill.ini");
@@ -177,7 +178,7 @@ TEST_F(SourceAndViewTest, NumberPadTypesIntoTheGridAndTheSizeIsKept) {
     ASSERT_TRUE(again.ViewRecord(code));
     again.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(again.width(), 1010);
+    EXPECT_EQ(again.width(), 760);
 }
 
 TEST_F(SourceAndViewTest, TheEditorTakesTheColumnTitlesOfTheOpenList) {

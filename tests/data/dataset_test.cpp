@@ -203,6 +203,18 @@ TEST(DataSet, DisplayTexts) {
     }
 }
 
+// Truth columns without a format of their own: the in-use state of master rows reads 启用/停用
+// in every list (goods, units, employees, warehouses), other flags 是/否; a page's format wins.
+TEST(DataSet, TruthColumnsReadAsTheirKind) {
+    DataSet ds;
+    for (const char* column : {"SPSTATE", "CUSSTATE", "EMPSTATE", "CKSTATE", "ISOVER", "ISSH"})
+        ds.addColumn(QString::fromLatin1(column), FieldType::Boolean);
+    ds.appendRow({true, false, true, false, true, false});
+    ds.setDisplayFormat("ISSH", "已审核;未审核");
+    const QStringList expected{"启用", "停用", "启用", "停用", "是", "未审核"};
+    for (int c = 0; c < expected.size(); ++c) EXPECT_EQ(ds.displayText(0, c), expected[c]) << c;
+}
+
 TEST(DataSet, SortsByColumnWithNullsFirst) {
     DataSet ds = bills();
     ds.sortByColumn(ds.columnIndex("GETEDMONEY"), Qt::DescendingOrder);

@@ -41,7 +41,8 @@ DataSet goods() {
     return data;
 }
 
-// The grid shows the columns in its own order, one without data behind it, and hides SPNOTE.
+// The grid shows the columns in its own order, one without data behind it, and hides SPNOTE. A
+// truth column reads as in the grid (the in-use state as 启用/停用), every other value plainly.
 const QList<ExportColumn> kColumns = {
     {QStringLiteral("SPNAME"), QStringLiteral("商品名称")},
     {QStringLiteral("SPCODE"), QStringLiteral("商品编码")},
@@ -52,10 +53,12 @@ const QList<ExportColumn> kColumns = {
 };
 
 const QVector<QStringList> kExpectedSheet = {
-    {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("出库价"), QStringLiteral("入库日期"), QStringLiteral("启用"),
-     QStringLiteral("计算列")},
-    {QStringLiteral("红富士苹果"), QStringLiteral("S00001"), QStringLiteral("12.3456"), QStringLiteral("2024-02-29"), QStringLiteral("True")},
-    {QStringLiteral("香蕉"), QStringLiteral("00002"), QStringLiteral("-0.5"), QString(), QStringLiteral("False")},
+    {QStringLiteral("商品名称"), QStringLiteral("商品编码"), QStringLiteral("出库价"),
+     QStringLiteral("入库日期"), QStringLiteral("启用"), QStringLiteral("计算列")},
+    {QStringLiteral("红富士苹果"), QStringLiteral("S00001"), QStringLiteral("12.3456"),
+     QStringLiteral("2024-02-29"), QStringLiteral("启用")},
+    {QStringLiteral("香蕉"), QStringLiteral("00002"), QStringLiteral("-0.5"), QString(),
+     QStringLiteral("停用")},
     {QString(), QStringLiteral("S00003"), QStringLiteral("1000"), QStringLiteral("2023-12-01")},
 };
 
@@ -202,17 +205,26 @@ TEST(ExportCellValue, PlainValuesNotDisplayFormats) {
         {"decimal", dec("12.3456"), SheetCell::Kind::Number, {}, 12.3456},
         {"negative decimal", dec("-0.0001"), SheetCell::Kind::Number, {}, -0.0001},
         {"int", 42, SheetCell::Kind::Number, {}, 42},
-        {"bigint within 2^53", QVariant(qint64(9007199254740992)), SheetCell::Kind::Number, {}, 9007199254740992.0},
-        {"bigint beyond 2^53", QVariant(qint64(9007199254740993)), SheetCell::Kind::Text, QStringLiteral("9007199254740993"), 0},
+        {"bigint within 2^53",
+         QVariant(qint64(9007199254740992)),
+         SheetCell::Kind::Number,
+         {},
+         9007199254740992.0},
+        {"bigint beyond 2^53", QVariant(qint64(9007199254740993)), SheetCell::Kind::Text,
+         QStringLiteral("9007199254740993"), 0},
         {"double", 2.5, SheetCell::Kind::Number, {}, 2.5},
-        {"code with leading zeros", QStringLiteral("00123"), SheetCell::Kind::Text, QStringLiteral("00123"), 0},
-        {"bar code", QStringLiteral("6901234567892"), SheetCell::Kind::Text, QStringLiteral("6901234567892"), 0},
-        {"true", true, SheetCell::Kind::Text, QStringLiteral("True"), 0},
-        {"false", false, SheetCell::Kind::Text, QStringLiteral("False"), 0},
+        {"code with leading zeros", QStringLiteral("00123"), SheetCell::Kind::Text, QStringLiteral("00123"),
+         0},
+        {"bar code", QStringLiteral("6901234567892"), SheetCell::Kind::Text, QStringLiteral("6901234567892"),
+         0},
+        {"true", true, SheetCell::Kind::Text, QStringLiteral("是"), 0},
+        {"false", false, SheetCell::Kind::Text, QStringLiteral("否"), 0},
         {"date", QDate(2024, 1, 5), SheetCell::Kind::Text, QStringLiteral("2024-01-05"), 0},
         {"time", QTime(8, 5, 9), SheetCell::Kind::Text, QStringLiteral("08:05:09"), 0},
-        {"timestamp", QDateTime(QDate(2024, 1, 5), QTime(13, 4, 5)), SheetCell::Kind::Text, QStringLiteral("2024-01-05 13:04:05"), 0},
-        {"timestamp at midnight", QDateTime(QDate(2024, 1, 5), QTime(0, 0)), SheetCell::Kind::Text, QStringLiteral("2024-01-05"), 0},
+        {"timestamp", QDateTime(QDate(2024, 1, 5), QTime(13, 4, 5)), SheetCell::Kind::Text,
+         QStringLiteral("2024-01-05 13:04:05"), 0},
+        {"timestamp at midnight", QDateTime(QDate(2024, 1, 5), QTime(0, 0)), SheetCell::Kind::Text,
+         QStringLiteral("2024-01-05"), 0},
         {"blob", QByteArray("\x01\x02", 2), SheetCell::Kind::Empty, {}, 0},
     };
     for (const auto& c : cases) {

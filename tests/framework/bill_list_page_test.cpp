@@ -208,3 +208,18 @@ TEST_F(BillListPageTest, UnapprovedBillsAreRedAndPopupFollowsButtons) {
           "dt1",      "dt2",      "lbTotal", "lbPage",  "lbCount"})
         EXPECT_NE(page_->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
 }
+
+// However wide the page, the search panel and the grids stand side by side: the room the panel
+// does not take goes to the grids, not to an empty strip between them.
+TEST_F(BillListPageTest, TheGridsTakeTheRoomTheSearchPanelLeaves) {
+    for (const QSize size : {QSize(800, 600), QSize(1920, 1000), QSize(1366, 700)}) {
+        page_->resize(size);
+        page_->show();
+        QCoreApplication::processEvents();
+        SCOPED_TRACE(page_->width());  // a headless screen may keep the page smaller
+        const int panelRight = page_->pgLeft->mapTo(page_.get(), QPoint(page_->pgLeft->width(), 0)).x();
+        const int gridLeft = page_->DBGridMain->mapTo(page_.get(), QPoint(0, 0)).x();
+        EXPECT_LE(gridLeft - panelRight, 12);
+        EXPECT_GT(page_->DBGridMain->width(), page_->width() - page_->pgLeft->width() - 40);
+    }
+}

@@ -227,3 +227,40 @@ TEST_F(ClassTreeTest, ClassWithMissingParentStopsTheFillWithAMessage) {
     EXPECT_NE(t.findItems(QStringLiteral("乙"), Qt::MatchExactly | Qt::MatchRecursive).size(), 0);
     EXPECT_EQ(t.findItems(QStringLiteral("丁"), Qt::MatchExactly | Qt::MatchRecursive).size(), 0);
 }
+
+// A category added, renamed or deleted in a picker shows at once in every other open tree of the
+// same table (the list page behind the picker); the class selected there stays selected, and
+// when it is deleted the root is selected as if chosen.
+TEST_F(ClassTreeTest, OtherOpenTreesOfTheTableFollowEveryChange) {
+    buildSample();
+    QTreeWidget listTree;
+    QTreeWidget employeeTree;
+    ASSERT_TRUE(LoadClassTree(QStringLiteral("ZlSpClass"), &listTree));
+    ASSERT_TRUE(LoadClassTree(QStringLiteral("ZlEmployeeClass"), &employeeTree));
+    const auto inList = [&](const QString& text) {
+        return !listTree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    listTree.setCurrentItem(
+        listTree.findItems(QStringLiteral("茶"), Qt::MatchExactly | Qt::MatchRecursive).first());
+    int chosen = 0;
+    QObject::connect(&listTree, &QTreeWidget::currentItemChanged, [&] { ++chosen; });
+
+    select(QStringLiteral("食品"));
+    run(&TfrmClassSelect::AddChildClick, QStringLiteral("饼干"));
+    EXPECT_TRUE(inList(QStringLiteral("饼干")));
+    select(QStringLiteral("饼干"));
+    run(&TfrmClassSelect::RenameClick, QStringLiteral("曲奇"));
+    EXPECT_FALSE(inList(QStringLiteral("饼干")));
+    EXPECT_TRUE(inList(QStringLiteral("曲奇")));
+    select(QStringLiteral("曲奇"));
+    run(&TfrmClassSelect::DeleteClick);
+    EXPECT_FALSE(inList(QStringLiteral("曲奇")));
+    EXPECT_EQ(listTree.currentItem()->text(0), QStringLiteral("茶"));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(employeeTree.topLevelItem(0)->childCount(), 0);  // another table's tree stays
+
+    select(QStringLiteral("茶"));
+    run(&TfrmClassSelect::DeleteClick);
+    EXPECT_EQ(listTree.currentItem()->text(0), class_tree::RootText());
+    EXPECT_EQ(chosen, 1);
+}

@@ -1,13 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
-
 #include <functional>
-
-#include <gtest/gtest.h>
 
 // The one QApplication of the widget tests; created on first use and kept until the process ends.
 inline QApplication* widgetTestApp() {
@@ -23,6 +23,13 @@ inline void pressKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers =
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, key, modifiers);
     QCoreApplication::sendEvent(target, &release);
+}
+
+// Types text key by key into the widget as a keyboard with an input method does, Chinese included
+// (QTest::keyClicks takes Latin-1 characters only).
+inline void typeKeys(QWidget* target, const QString& text) {
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 // Runs act on the modal dialog of type T once its event loop runs. Gives up after a number of

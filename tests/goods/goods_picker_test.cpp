@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "framework/data_grid.h"
+#include "framework/paging_bar.h"
+#include "framework/widget_test_support.h"
 #include "goods_fixture.h"
 #include "masterdata/goods_picker_page.h"
 #include "masterdata/price_query_page.h"
@@ -59,6 +64,28 @@ TEST_F(GoodsPickerTest, OffersGoodsInUseWithTheWarehouseStock) {
     // Even a search for its name does not offer the stopped goods item.
     search(p, QStringLiteral("停用"));
     EXPECT_TRUE(codes(p).isEmpty());
+}
+
+// The rows a typed code found are counted like a loaded page; the picker opens with the focus in
+// its key box, Down goes to the rows and Enter chooses.
+TEST_F(GoodsPickerTest, FoundRowsAreCountedAndChosenByKeys) {
+    TfrmSelectSp p(*dm_, QStringLiteral("一号库"));
+    dm_->open(p.data(),
+              QStringLiteral("SELECT a.*, 0 AS SPQTY, 0 AS SPPRICE, '' AS CKNAME FROM ZLSPINFO a "
+                             "WHERE a.SPSTATE=TRUE AND a.SPCODE IN ('G1', 'G2') ORDER BY a.SPCODE"));
+    p.bIsSnScan = true;
+    whenModal<TfrmSelectSp>([](TfrmSelectSp* picker) {
+        EXPECT_EQ(picker->pnlPage->lbCount->text(), QStringLiteral("当前2条"));
+        QApplication::setActiveWindow(picker);  // as a window system activates a modal dialog
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), picker->edtSpKey);
+        QTest::keyClick(picker->edtSpKey, Qt::Key_Down);
+        EXPECT_EQ(QApplication::focusWidget(), picker->gdGrid);
+        QTest::keyClick(picker->gdGrid, Qt::Key_Down);
+        QTest::keyClick(picker->gdGrid, Qt::Key_Return);
+    });
+    ASSERT_TRUE(p.ShowSpInfo(QStringLiteral("CK")));
+    EXPECT_EQ(p.selectedCodes(), QStringList{QStringLiteral("G2")});
 }
 
 TEST_F(GoodsPickerTest, KeySearchFindsMnemonicsInAnyCaseAndReplacesTheCategory) {

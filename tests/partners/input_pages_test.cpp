@@ -6,11 +6,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
+#include "bills/bill_store.h"
 #include "framework/button_edit.h"
+#include "framework/widget_test_support.h"
 #include "masterdata/employee_edit_page.h"
+#include "masterdata/goods_edit_page.h"
+#include "masterdata/rules/goods_store.h"
+#include "masterdata/type_edit_page.h"
 #include "masterdata/unit_edit_page.h"
 #include "masterdata/unit_picker_dialog.h"
+#include "masterdata/warehouse_edit_page.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -103,6 +110,63 @@ TEST_F(InputPagesTest, TheUnitPickerAddsAUnitAndOffersIt) {
     picker.AddClick();
     ASSERT_EQ(picker.pickerQuery().rowCount(), 1);
     EXPECT_EQ(picker.pickerQuery().value(0, QStringLiteral("CUSNAME")).toString(), QStringLiteral("新客户"));
+}
+
+// A text the input box takes must fit every column the value is later copied into: a warehouse
+// name goes into each bill (BUSBILL.CKNAME), goods texts and the words of the goods type lists
+// into the stock rows (STOCKINFO), an employee into the warehouse keeper and the operator tables.
+TEST_F(InputPagesTest, BoxesTakeNoMoreThanTheShortestColumnTheirValueReaches) {
+    const auto columnLength = [&](const char* table, const char* column) {
+        return dm_
+            ->query(
+                QStringLiteral("SELECT f.RDB$CHARACTER_LENGTH FROM RDB$RELATION_FIELDS rf JOIN RDB$FIELDS f "
+                               "ON f.RDB$FIELD_NAME = rf.RDB$FIELD_SOURCE "
+                               "WHERE rf.RDB$RELATION_NAME = :t AND rf.RDB$FIELD_NAME = :c"),
+                {{QStringLiteral("t"), QString::fromLatin1(table)},
+                 {QStringLiteral("c"), QString::fromLatin1(column)}})
+            .value(0, 0)
+            .toInt();
+    };
+    TfrmEditCkInfo warehouse(*dm_);
+    TfrmEditSp goods(*dm_, dm_->sharedQuery(GoodsStore::SharedQueryName()));
+    TfrmEditEmployee employee(*dm_);
+    TfrmEditType unitWords(*dm_);
+    unitWords.FType = 6;
+    unitWords.PrepareAdd();
+    const struct {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    } cases[] = {
+        {warehouse.edtCode, "BUSBILL", "CKNAME"},     {warehouse.edtCode, "STOCKINFO", "CKNAME"},
+        {warehouse.edtMan, "ZLCKINFO", "CKMAN"},      {goods.edtCode, "STOCKINFO", "SPCODE"},
+        {goods.edtName, "STOCKINFO", "SPNAME"},       {goods.edtDW, "STOCKINFO", "SPDW"},
+        {goods.edtSn, "STOCKINFO", "SPSN"},           {goods.edtRemark, "BUSBILL_2", "SPNOTE"},
+        {employee.edtName, "ZLCKINFO", "CKMAN"},      {employee.edtName, "BUSBILL", "BILLMAN"},
+        {employee.edtCode, "ZLUSERINFO", "USERCODE"}, {unitWords.edtName, "STOCKINFO", "SPDW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " -> " + c.table + "." + c.column);
+        const int length = columnLength(c.table, c.column);
+        ASSERT_GT(length, 0);
+        EXPECT_LE(c.box->maxLength(), length);
+    }
+
+    // The longest warehouse name the box takes goes into a bill.
+    warehouse.edtCode->setFocus();
+    typeKeys(warehouse.edtCode, QString(300, QChar(0x4ED3)));  // 仓 x 300
+    const QString name = warehouse.edtCode->text();
+    EXPECT_EQ(name.size(), columnLength("BUSBILL", "CKNAME"));
+    BillHeader h;
+    h.kind = BillKind::Issue;
+    h.dDate = QDate(2026, 5, 1);
+    h.ckName = name;
+    BillLine l;
+    l.sh = 1;
+    l.spCode = QStringLiteral("S00001");
+    l.spQty = *Decimal::parse(QStringLiteral("1"));
+    l.spMoney = l.spQty;
+    EXPECT_FALSE(BillStore(*dm_).insertBill(h, {l}).isEmpty());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Printing a stored bill through the shipped template, and the printed mark.
 
 #include <QDate>
+#include <QPrinter>
+#include <QRegularExpression>
 
 #include "core/capital_numerals.h"
 #include "printing/bill_print_job.h"
+#include "printing/print_output.h"
 #include "printing/report/rendered_document.h"
 #include "printing_db_fixture.h"
 #include "printing_test_support.h"
@@ -134,4 +137,47 @@ TEST_F(BillPrintingTest, BrokenTemplateReportsTheErrorAndPrintsNothing) {
               QStringList{QStringLiteral("错误提示: 错误信息：表达式“主表.NOSUCH”错误：没有字段“主表.NOSUCH”")});
     EXPECT_TRUE(output_.jobs.isEmpty());
     EXPECT_FALSE(printed(code));
+}
+
+// A print dialog leaves its own paper in the printer (Letter portrait for "Print to PDF"). The
+// bill still comes out on the template's paper, with its rightmost column and footer on the page.
+TEST_F(BillPrintingTest, PrinterGetsTheTemplatesPaperWhateverTheDialogLeftInIt) {
+    if (!printing_test::haveTool(QStringLiteral("pdfinfo"))) GTEST_SKIP() << "poppler-utils missing";
+    const QString code = QStringLiteral("CK.20260308-00006");
+    insertIssueBill(code);
+    auto job = BillPrintJob::forBill(*dm_, TBillType::btSXCH, code, output_);
+    ASSERT_TRUE(job->service().load());
+    ASSERT_TRUE(job->service().selectName(kIssueTemplate));
+    const RenderedDocument doc = job->service().renderSelected();
+    ASSERT_FALSE(doc.pages.isEmpty());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = out_.filePath(QStringLiteral("dialog.pdf"));
+    printer.setOutputFileName(pdf);
+    printer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(10, 10, 10, 10)));
+    ASSERT_TRUE(PrintDocument(printer, doc));
+
+    // pdfinfo: "Page size:      683.15 x 396.85 pts"
+    const QString info = printing_test::run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch size =
+        QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+    ASSERT_TRUE(size.hasMatch()) << info.toStdString();
+    const double mm = 25.4 / 72;
+    EXPECT_NEAR(size.captured(1).toDouble() * mm, doc.pageWidth, 0.5);
+    EXPECT_NEAR(size.captured(2).toDouble() * mm, doc.pageHeight, 0.5);
+
+    double rightmost = 0;
+    double lowest = 0;
+    for (const RenderedElement& e : doc.pages.first().elements) {
+        rightmost = qMax(rightmost, e.box.right());
+        lowest = qMax(lowest, e.box.bottom());
+    }
+    EXPECT_GT(rightmost, 215.9) << "the bill is wider than Letter paper";
+    EXPECT_LE(rightmost, size.captured(1).toDouble() * mm);
+    EXPECT_LE(lowest, size.captured(2).toDouble() * mm);
+    const QString text = printing_test::pdfText(pdf);
+    for (const QString& part : {QStringLiteral("备注"), QStringLiteral("第1页/共1页")})
+        EXPECT_TRUE(text.contains(part)) << part.toStdString() << "\n" << text.toStdString();
 }

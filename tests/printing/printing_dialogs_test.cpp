@@ -1,5 +1,6 @@
 // The printing windows driven without a mouse: designer edits, import dialog checks, label page.
 
+#include <QLabel>
 #include <QLineEdit>
 
 #include "printing/import_report_dialog.h"
@@ -72,4 +73,22 @@ TEST_F(PrintingDialogsTest, LabelPageWarnsOnEmptyListAndTakesGoodsFromThePicker)
     EXPECT_EQ(page.list().labels().rowCount(), 2);
     page.clearGoods();
     EXPECT_TRUE(page.list().labels().isEmpty());
+}
+
+// The hint of the empty label list is shown whole at the dialog's size, and follows a resize.
+TEST_F(PrintingDialogsTest, EmptyLabelListHintIsNotClipped) {
+    TfrmPrintBarCode page(*dm_);
+    page.show();
+    QCoreApplication::processEvents();
+    QLabel* hint = nullptr;
+    for (QLabel* l : page.findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("暂无商品信息"))) hint = l;
+    ASSERT_NE(hint, nullptr);
+    for (const QSize size : {QSize(860, 480), QSize(640, 400), QSize(1200, 700)}) {
+        page.resize(size);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(hint->isVisible());
+        EXPECT_GE(hint->width(), hint->sizeHint().width()) << size.width();
+        EXPECT_EQ(hint->parentWidget()->rect().center().x(), hint->geometry().center().x());
+    }
 }

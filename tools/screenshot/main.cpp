@@ -1,9 +1,11 @@
-// ximo-screenshot <program folder> <picture.png> [<home page tab 0..3> [<menu entry> [<account set>]]]
+// ximo-screenshot <program folder> <picture.png> [<what> [<account set>]]
 //
 // Copies the template account set of the program folder (or the given account set) into a
 // temporary program folder, logs in as the built-in operator with the empty password of a fresh
-// account set, shows the main window over the whole screen with the home page, or with the page of
-// a main-menu entry (mmViewStock, ...) opened, and saves the window as a PNG picture.
+// account set, shows the main window over the whole screen and saves a PNG picture. <what> is a
+// home page tab 0..3 (default 2), or "page:<menu entry>" for the main window with that page open
+// (mmSXCH: the issue bill list, mmViewStock: the stock view), or "editor" for a new issue bill in
+// its editor at the size it opens with.
 
 #include <langinfo.h>
 
@@ -16,14 +18,16 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "access/rules/login_service.h"
 #include "app/main_window.h"
 #include "app/startup_environment.h"
+#include "bills/issue_bill_editor.h"
 #include "core/prompter.h"
+#include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
-#include "core/scripted_prompter.h"
 
 namespace {
 
@@ -64,7 +68,7 @@ int main(int argc, char* argv[]) {
     if (!folder.isValid()) return fail(QStringLiteral("cannot make a temporary folder"));
     QDir().mkpath(folder.path() + QStringLiteral("/data"));
     const QString account = folder.path() + QStringLiteral("/data/shot.FDB");
-    const QString source = args.size() > 5 ? args.at(5) : programDir + QStringLiteral("/data/xmSale.FDB");
+    const QString source = args.size() > 4 ? args.at(4) : programDir + QStringLiteral("/data/xmSale.FDB");
     if (!QFile::copy(source, account))
         return fail(QStringLiteral("no template account set in ") + programDir + QStringLiteral("/data"));
     QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner);
@@ -84,7 +88,10 @@ int main(int argc, char* argv[]) {
             Tdm::setInstance(nullptr);
             return fail(QString::fromUtf8(e.what()));
         }
-        if (args.size() > 3) session.iDefaultUI = args.at(3).toInt();
+        const QString what = args.size() > 3 ? args.at(3) : QString();
+        bool isTab = false;
+        const int tab = what.toInt(&isTab);
+        if (isTab) session.iDefaultUI = tab;
         if (LoginService(dm).login(QStringLiteral("管理员"), QString()) != LoginService::Result::LoggedIn) {
             Tdm::setInstance(nullptr);
             return fail(QStringLiteral("the built-in operator could not log in"));
@@ -97,12 +104,24 @@ int main(int argc, char* argv[]) {
             main.setGeometry(screen);
             main.show();
             settle();
-            if (args.size() > 4 && args.at(4) != QLatin1String("-")) main.runMenuEntry(args.at(4));
-            settle();
             main.setGeometry(screen);
             settle();
-            if (!main.grab().save(picture, "PNG")) code = fail(QStringLiteral("cannot write ") + picture);
-            else std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), main.width(), main.height());
+            QWidget* shown = &main;
+            std::unique_ptr<TfrmSXCHBill> editor;
+            if (what.startsWith(QLatin1String("page:"))) {
+                main.openMenuPage(what.mid(5));
+                settle();
+            } else if (what == QLatin1String("editor")) {
+                editor = std::make_unique<TfrmSXCHBill>(dm, nullptr, &main);
+                editor->AddRecord();
+                editor->show();
+                settle();
+                shown = editor.get();
+            }
+            if (!shown->grab().save(picture, "PNG"))
+                code = fail(QStringLiteral("cannot write ") + picture);
+            else
+                std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), shown->width(), shown->height());
         }
         Tdm::setInstance(nullptr);
     }

@@ -1,12 +1,14 @@
 #include "access/rules/login_service.h"
 
+#include "access/rules/failure_text.h"
 #include "access/rules/new_password_prompt.h"
+#include "access/rules/operator_rules.h"
 #include "access/rules/operator_secrets.h"
 #include "access/rules/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
+#include "core/sysset_ini.h"
 #include "data/data_module.h"
-#include "access/rules/failure_text.h"
 
 LoginService::LoginService(Tdm& dm) : dm_(dm), session_(dm.session()) {}
 
@@ -72,8 +74,31 @@ LoginService::Result LoginService::login(const QString& name, const QString& pas
     return Result::Refused;
 }
 
+namespace {
+
+const QString kTipSection = QStringLiteral("EmptyPasswordTip");
+
+// One key per account set and operator: an operator code is unique within its account set only.
+QString tipKey(const SessionState& s) {
+    return s.CurDBName.trimmed() + QLatin1Char('/') + s.CurUserCode.trimmed();
+}
+
+}  // namespace
+
 bool LoginService::offerPasswordSetup() {
-    if (!AskYesNo(setupQuestion())) return false;
+    const bool builtIn = operator_rules::isBuiltInCode(session_.CurUserCode);
+    bool silenced = false;
+    bool agreed = false;
+    if (builtIn) {
+        agreed = AskYesNo(setupQuestion());
+    } else {
+        if (SysSetIni(session_.sysSetPath()).readBool(kTipSection, tipKey(session_), false)) return false;
+        agreed = prompter().askYesNoOptOut(setupQuestion(), silenced);
+    }
+    // A failed write only means the question comes again next time.
+    if (silenced)
+        SysSetIni::writeValue(session_.sysSetPath(), kTipSection, tipKey(session_), QStringLiteral("1"));
+    if (!agreed) return false;
     QString password;
     if (!NewPasswordPrompt(setupCaption()).ask(password)) return false;
     try {

@@ -33,7 +33,10 @@ public:
     Result login(const QString& name, const QString& password);
 
     // After a login with an empty password: asks whether to set one now and, when the operator
-    // agrees, takes it in two password boxes and stores it. True when a password was set.
+    // agrees, takes it in two password boxes and stores it. True when a password was set. An
+    // operator may tick "不再提示" (kept per account set and operator in SysSet.ini, section
+    // [EmptyPasswordTip]) and is then not asked again; the built-in operator admin is asked at
+    // every login until he has a password.
     bool offerPasswordSetup();
 
     static QString nameEmptyText();   // 操作员名称不能为空。

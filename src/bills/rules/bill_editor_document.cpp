@@ -26,6 +26,25 @@ BillGridOptions gridOptions(const SessionState& s) {
     return o;
 }
 
+// The one row of a goods search that the typed text names: the only row whose code, bar code or
+// mnemonic is exactly that text, else the only row found at all; -1 when the operator must choose.
+int onlyMatch(const DataSet& found, const QString& typed) {
+    int exact = -1;
+    int exactCount = 0;
+    for (int r = 0; r < found.rowCount(); ++r) {
+        for (const char* column : {"SPCODE", "SPSN", "IMCODE"}) {
+            const int c = found.columnIndex(QLatin1String(column));
+            if (c >= 0 && found.value(r, c).toString().trimmed().compare(typed, Qt::CaseInsensitive) == 0) {
+                exact = r;
+                ++exactCount;
+                break;
+            }
+        }
+    }
+    if (exactCount == 1) return exact;
+    return found.rowCount() == 1 ? 0 : -1;
+}
+
 }  // namespace
 
 BillEditorDocument::BillEditorDocument(Tdm& dm, BillKind kind, BillEditorChoosers& choosers)
@@ -48,6 +67,27 @@ QString BillEditorDocument::windowCaption() const {
         default:
             return QStringLiteral("新建") + typeWord() + QStringLiteral("单");
     }
+}
+
+QStringList BillEditorDocument::contentSnapshot() const {
+    const BillHeaderTexts& h = header;
+    QStringList out{h.code,       h.myCode,    h.date.toString(Qt::ISODate),
+                    h.emp,        h.custom,    h.addr,
+                    h.phone,      h.man,       h.moneyType,
+                    h.shType,     h.warehouse, h.dBillCode,
+                    h.fpCode,     h.note,      h.yhMoney,
+                    h.getedMoney, h.jk};
+    // Row 0 holds the column titles, which the window may rename; only the lines count.
+    const QVector<QStringList>& cells = grid.allCells();
+    for (int r = 1; r < cells.size(); ++r) out << cells[r].join(QChar(0x1f));
+    return out;
+}
+
+void BillEditorDocument::markClean() { cleanContent_ = contentSnapshot(); }
+
+bool BillEditorDocument::hasUnsavedChanges() const {
+    if (mode_ == TOpType::otView || !controls_.saveEnabled) return false;
+    return contentSnapshot() != cleanContent_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -76,6 +116,7 @@ bool BillEditorDocument::newBill() {
     header.sumMoney = header.yhMoney = header.ysMoney = header.getedMoney = zero.format(s.MoneySet);
     header.sumQty = zero.format(s.CountSet);
     grid.clear();
+    markClean();
     return true;
 }
 
@@ -118,6 +159,7 @@ bool BillEditorDocument::loadStored(const QString& billCode, bool withIdentity, 
     header.getedMoney = h.getedMoney.format(s.MoneySet);
     grid.loadLines(bill->lines);
     if (out) *out = *bill;
+    markClean();
     return true;
 }
 
@@ -208,6 +250,11 @@ bool BillEditorDocument::recalculate(int currentRow, int currentCol) {
     return true;
 }
 
+bool BillEditorDocument::cellTyped(int row, int col) {
+    grid.formatTypedNumber(row, col);
+    return recalculate(row, col);
+}
+
 bool BillEditorDocument::needWarehouse() {
     if (!header.warehouse.trimmed().isEmpty()) return false;
     ShowInfo(kNeedWarehouse);
@@ -248,7 +295,11 @@ int BillEditorDocument::lookUpTypedCode(int row) {
         ShowError(QString::fromUtf8(e.what()));
         return -1;
     }
-    const QVector<GoodsChoice> chosen = choosers_.chooseGoods(kind_, header.warehouse.trimmed(), &found);
+    // One goods item answering the text needs no picker.
+    const int only = onlyMatch(found, typed);
+    const QVector<GoodsChoice> chosen =
+        only >= 0 ? QVector<GoodsChoice>{GoodsChoice::fromRow(found, only)}
+                  : choosers_.chooseGoods(kind_, header.warehouse.trimmed(), &found);
     if (chosen.isEmpty()) return -1;
     fillFromPicker(chosen, row);
     return chosen.size() == 1 ? row : grid.rowOfCode(chosen.first().spCode);

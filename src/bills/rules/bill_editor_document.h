@@ -76,6 +76,9 @@ public:
     bool editRecord(const QString& billCode);
     bool viewRecord(const QString& billCode);
     QString windowCaption() const;
+    // The bill may still be stored here and its boxes or lines differ from what was opened, last
+    // stored or started anew (the window asks before it throws such changes away).
+    bool hasUnsavedChanges() const;
 
     // ---- header ----
     void pickUnit();
@@ -89,6 +92,9 @@ public:
     // ---- lines ----
     // strGridClick: the recalculation with the grid's current cell. False after an error message.
     bool recalculate(int currentRow, int currentCol);
+    // The operator left a cell he typed into: a number there takes its display format, then the
+    // recalculation runs.
+    bool cellTyped(int row, int col);
     // Enter in column 1 with a typed text: the goods look-up. The row the goods went to, or -1.
     int lookUpTypedCode(int row);
     // The goods-picker button on a row. The row filled, or -1.
@@ -118,6 +124,9 @@ public:
     BillHeader buildHeader() const;
 
 private:
+    // What hasUnsavedChanges compares with: the boxes and the line rows as they are now.
+    void markClean();
+    QStringList contentSnapshot() const;
     bool loadStored(const QString& billCode, bool withIdentity, StoredBill* out);
     bool insertBill();
     bool updateBill();
@@ -138,4 +147,5 @@ private:
     bool fisSh_ = false;
     bool approveRight_ = true;
     bool copying_ = false;
+    QStringList cleanContent_;
 };

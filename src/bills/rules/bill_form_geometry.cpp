@@ -18,13 +18,34 @@ BillFormGeometry BillFormGeometry::read(const QString& path) {
     bool ok = false;
     int w = ini.value(QStringLiteral("FormXY/x")).toInt(&ok);
     if (!ok) w = ini.value(QStringLiteral("FormXY/X")).toInt(&ok);
-    if (ok && w > 0) g.width = w;
+    if (ok && w > 0) {
+        g.width = w;
+        g.sizeStored = true;
+    }
     const int h = ini.value(QStringLiteral("FormXY/Y")).toInt(&ok);
-    if (ok && h > 0) g.height = h;
+    if (ok && h > 0) {
+        g.height = h;
+        g.sizeStored = true;
+    }
     for (int c = 1; c < g.columnWidths.size(); ++c) {
         const int cw = ini.value(QStringLiteral("FormGrid/%1").arg(c)).toInt(&ok);
         if (ok) g.columnWidths[c] = cw;
     }
+    return g;
+}
+
+QSize BillFormGeometry::openingSize(const QSize& available) const {
+    if (available.isEmpty()) return QSize(width, height);
+    if (sizeStored) return QSize(width, height).boundedTo(available);
+    const QSize most(available.width() * 9 / 10, available.height() * 9 / 10);
+    return most.expandedTo(QSize(kDefaultWidth, kDefaultHeight)).boundedTo(available);
+}
+
+BillFormGeometry BillFormGeometry::fittedTo(const QSize& available) const {
+    BillFormGeometry g = *this;
+    if (available.isEmpty()) return g;
+    g.width = qMin(width, available.width());
+    g.height = qMin(height, available.height());
     return g;
 }
 

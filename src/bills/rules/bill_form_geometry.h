@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -12,7 +13,15 @@ struct BillFormGeometry {
 
     int width = kDefaultWidth;
     int height = kDefaultHeight;
+    bool sizeStored = false;                                            // the file gave the size (read)
     QVector<int> columnWidths = QVector<int>(15, kDefaultColumnWidth);  // index 0 unused
+
+    // The size to open with on a screen whose free area is `available`: the stored size, never
+    // larger than that area; without one, nine tenths of the area but not less than the default
+    // 916 x 599 where the area has room for it.
+    QSize openingSize(const QSize& available) const;
+    // The same geometry with the size cut down to the area (what is written back).
+    BillFormGeometry fittedTo(const QSize& available) const;
 
     static QString filePath(const QString& gridLayoutDir, const QString& windowName);
     // Defaults for what the file lacks; nullopt-free: a missing file gives the defaults.

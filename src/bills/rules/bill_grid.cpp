@@ -71,6 +71,31 @@ void BillGrid::setCell(int row, int col, const QString& text) {
     cells_[row][col] = text;
 }
 
+bool BillGrid::formatTypedNumber(int row, int col) {
+    if (row < 1 || row > lastRow()) return false;
+    const std::optional<Decimal> value = Decimal::parse(trimmed(row, col));
+    if (!value) return false;
+    QString text;
+    switch (col) {
+        case ColQty:
+        case ColJk:
+            text = fmtCount(*value);
+            break;
+        case ColPrice:
+        case ColJkPrice:
+            text = fmtPrice(*value);
+            break;
+        case ColMoney:
+            text = fmtMoney(*value);
+            break;
+        default:
+            return false;
+    }
+    if (text == cell(row, col)) return false;
+    setCell(row, col, text);
+    return true;
+}
+
 void BillGrid::clear() {
     for (int r = 1; r < rowCount(); ++r) {
         for (int c = 0; c < ColumnCount; ++c) cells_[r][c].clear();

@@ -87,6 +87,11 @@ public:
     bool isLine(int row) const { return !trimmed(row, ColCode).isEmpty(); }
     // Columns the operator types into: the goods code and quantity .. note.
     static bool isEditable(int col) { return col == ColCode || (col >= ColQty && col <= ColNote); }
+    // Every cell, title row included (to tell whether the grid changed).
+    const QVector<QStringList>& allCells() const { return cells_; }
+    // A number typed into a cell is shown in its column's display format once the cell is left
+    // ("8" becomes "8.00"). Text that is no number stays as typed. True when the cell changed.
+    bool formatTypedNumber(int row, int col);
 
     // Empties every line row and numbers the rows 1, 2, ...
     void clear();

@@ -26,7 +26,7 @@ SheetCell ExportCellValue(const QVariant& value) {
     }
     switch (type) {
     case QMetaType::Bool:
-        return SheetCell::ofText(value.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
+        return SheetCell::ofText(value.toBool() ? QStringLiteral("是") : QStringLiteral("否"));
     case QMetaType::Int:
     case QMetaType::Short:
     case QMetaType::Long:

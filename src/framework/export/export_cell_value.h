@@ -9,5 +9,6 @@
 // which a number cell would round and so are kept as text. Texts stay text even when they look
 // like numbers, so codes and bar codes keep their leading zeros and all their digits. Dates
 // become "yyyy-MM-dd", times "hh:mm:ss", date and time "yyyy-MM-dd hh:mm:ss" (the time left
-// out at midnight); truth values "True"/"False"; NULL and binary values an empty cell.
+// out at midnight); truth values "是"/"否" (the export of a grid gives them the grid's texts);
+// NULL and binary values an empty cell.
 SheetCell ExportCellValue(const QVariant& value);

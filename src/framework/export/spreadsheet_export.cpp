@@ -33,6 +33,14 @@ bool openWithDesktop(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
+// A truth value reads in the sheet as in the grid ("启用"/"停用", "已审核"/"未审核"); every
+// other value as its plain value.
+SheetCell exportCell(const DataSet& data, int row, int field) {
+    const QVariant value = data.value(row, field);
+    if (value.metaType().id() == QMetaType::Bool) return SheetCell::ofText(data.displayText(row, field));
+    return ExportCellValue(value);
+}
+
 bool fail(QString* error, const QString& reason) {
     if (error) *error = reason;
     return false;
@@ -57,7 +65,7 @@ bool writeRows(const DataSet& data, const QList<ExportColumn>& columns, const QS
     for (int row = 0; row < rows; ++row) {
         for (int i = 0; i < fieldIndexes.size(); ++i) {
             const int field = fieldIndexes.at(i);
-            cells[i] = field < 0 ? SheetCell::empty() : ExportCellValue(data.value(row, field));
+            cells[i] = field < 0 ? SheetCell::empty() : exportCell(data, row, field);
         }
         if (!writer->addRow(cells)) return fail(error, writer->error());
         if ((row + 1) % kRowsPerEventTurn == 0) {
