@@ -146,7 +146,7 @@ TEST_F(MainWindowRightsTest, AStoppedOperatorIsNeitherOfferedNorLetIn) {
 
     EXPECT_EQ(LoginService(*dm).login("李四", "ls"), LoginService::Result::Refused);
     EXPECT_TRUE(session.CurUserCode.isEmpty());
-    EXPECT_TRUE(prompts.hasText(LoginService::refusedText()));
+    EXPECT_TRUE(prompts.hasText(LoginService::refusedText() + QLatin1Char('\n') + LoginService::waitText(1)));
     page.reject();
 }
 
