@@ -26,6 +26,8 @@ public:
     const BenchTable& table() const { return table_; }
     // Facts about the data, for the report.
     QString dataSummary() const { return summary_; }
+    // The check of ximo-report's whole in-out summary against independent sums.
+    QString summaryCheck() const { return summaryCheck_; }
 
 private:
     void measureOpen();
@@ -34,6 +36,11 @@ private:
     void measurePages();
     void measureLookups();
     void measureBillCycle();
+    // The report pages (bench_reports.cpp): first page and whole-result totals of each report on
+    // one month and on the whole period, and ximo-report's whole in-out summary checked against
+    // sums computed independently.
+    void measureReports();
+    void checkWholeSummary();
 
     // A paged list: the program through Tdm::PageQuery, the floor with the windowed statement.
     void pageCase(const QString& name, BenchTable::Target target, const QString& sql, int pageIndex,
@@ -49,6 +56,7 @@ private:
     std::unique_ptr<raw::Attachment> floor_;
     BenchTable table_;
     QString summary_;
+    QString summaryCheck_;
 
     // Chosen from the data.
     QDate lastBillDay_;
@@ -57,4 +65,5 @@ private:
     QString someBillCode_;
     QString someGoodsCode_;
     QString mnemonicPart_, mnemonicWhole_;
+    QDate firstBillDay_;
 };
