@@ -15,5 +15,7 @@ public:
     static QString refusal(Outcome outcome, const QString& name);
 
 private:
+    bool isReservedFile(const QString& path) const;
+
     QString dataDir_;
 };

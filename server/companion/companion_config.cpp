@@ -1,5 +1,7 @@
 #include "companion_config.h"
 
+#include <sys/resource.h>
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
@@ -33,18 +35,40 @@ bool parseSubnet(const QString& text, QPair<QHostAddress, int>& subnet) {
     return true;
 }
 
-// An IPv4 client reaching a dual-stack socket shows as ::ffff:a.b.c.d.
-QHostAddress plainAddress(const QHostAddress& a) {
-    bool isV4 = false;
-    const quint32 v4 = a.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4) : a;
+// Descriptors the service needs besides its connections: listening socket, logs, backup pipes and files.
+constexpr rlim_t kReservedDescriptors = 64;
+
+// Raises the soft limit of open files as far as needed (and allowed) for the connection cap: a
+// process out of descriptors cannot accept, and the listening socket then stays readable for ever.
+bool enoughDescriptors(int maxConnections) {
+    const rlim_t needed = rlim_t(maxConnections) + kReservedDescriptors;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
+    if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= needed) return true;
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < needed) return false;
+    limit.rlim_cur = needed;
+    return ::setrlimit(RLIMIT_NOFILE, &limit) == 0;
+}
+
+bool parseCount(const QString& text, int& count) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < 1 || value > 100000) return false;
+    count = value;
+    return true;
 }
 
 }  // namespace
 
+QHostAddress plainClientAddress(const QHostAddress& address) {
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+
 bool CompanionConfig::allows(const QHostAddress& peer) const {
     if (allowedClients.isEmpty()) return true;
-    const QHostAddress p = plainAddress(peer);
+    const QHostAddress p = plainClientAddress(peer);
     for (const auto& subnet : allowedClients)
         if (p.isInSubnet(subnet)) return true;
     return false;
@@ -83,6 +107,15 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     const QCommandLineOption idle(QStringLiteral("idle-timeout"),
                                   QStringLiteral("客户端无请求多少秒后断开（默认 30）。"),
                                   QStringLiteral("seconds"));
+    const QCommandLineOption request(QStringLiteral("request-timeout"),
+                                     QStringLiteral("一个请求从第一个字节起必须在多少秒内收全（默认 10）。"),
+                                     QStringLiteral("seconds"));
+    const QCommandLineOption maxConnections(QStringLiteral("max-connections"),
+                                            QStringLiteral("同时打开的连接最多多少个（默认 128）。"),
+                                            QStringLiteral("count"));
+    const QCommandLineOption maxPerClient(
+        QStringLiteral("max-connections-per-client"),
+        QStringLiteral("每个客户端地址同时打开的连接最多多少个（默认 8）。"), QStringLiteral("count"));
     const QCommandLineOption allow(QStringLiteral("allow"),
                                    QStringLiteral("允许连接的客户端地址或网段，可重复（默认不限）。"),
                                    QStringLiteral("subnet"));
@@ -97,11 +130,14 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
                                         QStringLiteral("file"));
     const QCommandLineOption gbak(QStringLiteral("gbak"), QStringLiteral("gbak 程序（默认 gbak）。"),
                                   QStringLiteral("program"));
+    const QCommandLineOption fbsvcmgr(QStringLiteral("fbsvcmgr"),
+                                      QStringLiteral("校验备份数据的 fbsvcmgr 程序（默认 fbsvcmgr）。"),
+                                      QStringLiteral("program"));
     const QCommandLineOption backupTimeout(QStringLiteral("backup-timeout"),
                                            QStringLiteral("一次备份最长的秒数（默认 3600）。"),
                                            QStringLiteral("seconds"));
-    parser.addOptions({help, config, dataDir, backupDir, workDir, listen, port, idle, allow, fbServer, fbUser,
-                       fbPassword, gbak, backupTimeout});
+    parser.addOptions({help, config, dataDir, backupDir, workDir, listen, port, idle, request, maxConnections,
+                       maxPerClient, allow, fbServer, fbUser, fbPassword, gbak, fbsvcmgr, backupTimeout});
     if (!parser.parse(arguments)) return failed(parser.errorText());
     if (parser.isSet(help)) {
         message_ = parser.helpText();
@@ -165,6 +201,18 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     const QString idleText = pick(idle, QStringLiteral("Companion/IdleTimeoutSeconds"), QStringLiteral("30"));
     if (!parseSeconds(idleText, c.idleTimeoutMs))
         return failed(QStringLiteral("空闲超时无效：%1").arg(idleText));
+    const QString requestText =
+        pick(request, QStringLiteral("Companion/RequestTimeoutSeconds"), QStringLiteral("10"));
+    if (!parseSeconds(requestText, c.requestTimeoutMs))
+        return failed(QStringLiteral("请求超时无效：%1").arg(requestText));
+    const QString maxText =
+        pick(maxConnections, QStringLiteral("Companion/MaxConnections"), QStringLiteral("128"));
+    if (!parseCount(maxText, c.maxConnections))
+        return failed(QStringLiteral("最大连接数无效：%1").arg(maxText));
+    const QString perClientText =
+        pick(maxPerClient, QStringLiteral("Companion/MaxConnectionsPerClient"), QStringLiteral("8"));
+    if (!parseCount(perClientText, c.maxConnectionsPerClient))
+        return failed(QStringLiteral("每个客户端的最大连接数无效：%1").arg(perClientText));
 
     QStringList allowed = parser.values(allow);
     if (allowed.isEmpty() && !iniPath.isEmpty())
@@ -180,6 +228,7 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     c.firebirdUser = pick(fbUser, QStringLiteral("Firebird/User"), QStringLiteral("SYSDBA"));
     c.firebirdPasswordFile = pickPath(fbPassword, QStringLiteral("Firebird/PasswordFile"), QString());
     c.gbakProgram = pick(gbak, QStringLiteral("Firebird/Gbak"), QStringLiteral("gbak"));
+    c.fbsvcmgrProgram = pick(fbsvcmgr, QStringLiteral("Firebird/Fbsvcmgr"), QStringLiteral("fbsvcmgr"));
     const QString timeoutText =
         pick(backupTimeout, QStringLiteral("Firebird/BackupTimeoutSeconds"), QStringLiteral("3600"));
     if (!parseSeconds(timeoutText, c.backupTimeoutMs))
@@ -198,6 +247,12 @@ bool CompanionConfigLoader::finish() {
     c.backupDir = QFileInfo(c.backupDir).canonicalFilePath();
     if (!QFileInfo(c.workDir).isDir()) return fail(QStringLiteral("临时目录不存在：%1").arg(c.workDir));
     if (c.firebirdUser.isEmpty()) return fail(QStringLiteral("Firebird 用户不能为空。"));
+    if (c.maxConnectionsPerClient > c.maxConnections)
+        return fail(QStringLiteral("每个客户端的最大连接数不能超过最大连接数。"));
+    if (!enoughDescriptors(c.maxConnections))
+        return fail(
+            QStringLiteral("系统允许打开的文件数不够 %1 个连接使用，请减小最大连接数或提高 ulimit -n。")
+                .arg(c.maxConnections));
     if (!c.firebirdPasswordFile.isEmpty()) {
         const QFileInfo pw(c.firebirdPasswordFile);
         if (!pw.isFile() || !pw.isReadable())

@@ -13,7 +13,13 @@ struct CompanionConfig {
     QString workDir;    // where consistent copies are made while a request runs
     QHostAddress listenAddress{QHostAddress::LocalHost};
     quint16 port = 9290;  // 0: any free port (the chosen one is printed)
+    // A client must start a request within idleTimeoutMs (and take each answer within it); a request
+    // must be complete within requestTimeoutMs of its first byte, however slowly it trickles in.
     int idleTimeoutMs = 30000;
+    int requestTimeoutMs = 10000;
+    // Open connections in total and per client address; a connection past either is closed at once.
+    int maxConnections = 128;
+    int maxConnectionsPerClient = 8;
     // Clients allowed to connect; empty: whoever reaches the listen address.
     QList<QPair<QHostAddress, int>> allowedClients;
 
@@ -23,11 +29,16 @@ struct CompanionConfig {
     QString firebirdUser = QStringLiteral("SYSDBA");
     QString firebirdPasswordFile;
     QString gbakProgram = QStringLiteral("gbak");
+    // Validates every image through the engine's service manager before it is served.
+    QString fbsvcmgrProgram = QStringLiteral("fbsvcmgr");
     int backupTimeoutMs = 60 * 60 * 1000;
 
     bool backupConfigured() const { return !firebirdServer.isEmpty() && !firebirdPasswordFile.isEmpty(); }
     bool allows(const QHostAddress& peer) const;
 };
+
+// An IPv4 client reaching a dual-stack socket shows as ::ffff:a.b.c.d; this gives a.b.c.d.
+QHostAddress plainClientAddress(const QHostAddress& address);
 
 // Reads the configuration from the program's arguments (arguments[0] is the program) and the ini file
 // they name (--config), or "ximo-companion.ini" beside the program when present.

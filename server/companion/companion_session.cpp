@@ -40,52 +40,69 @@ bool isDecimal(const QByteArray& text) {
 }  // namespace
 
 CompanionSession::CompanionSession(QTcpSocket* socket, const CompanionConfig& config, QObject* parent)
-    : QObject(parent), socket_(socket), config_(config), locator_(config.dataDir), idle_(new QTimer(this)) {
+    : QObject(parent), socket_(socket), config_(config), locator_(config.dataDir), timer_(new QTimer(this)) {
     socket_->setParent(this);
+    // Unread input stays in the kernel, which slows the client down, rather than in this process.
+    socket_->setReadBufferSize(kReadBufferSize);
     peer_ = QStringLiteral("%1:%2").arg(socket_->peerAddress().toString()).arg(socket_->peerPort());
-    connect(socket_, &QTcpSocket::readyRead, this, &CompanionSession::readLines);
+    connect(socket_, &QTcpSocket::readyRead, this, &CompanionSession::serve);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &CompanionSession::serve);
     connect(socket_, &QTcpSocket::disconnected, this, &QObject::deleteLater);
-    idle_->setSingleShot(true);
-    connect(idle_, &QTimer::timeout, this, [this] {
-        if (state_ != State::Closing)
-            log(QStringLiteral("%1 秒内没有请求，断开连接").arg(config_.idleTimeoutMs / 1000.0));
-        socket_->abort();
-        deleteLater();
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        switch (deadline_) {
+            case Deadline::Idle:
+                drop(QStringLiteral("%1 秒内没有请求，断开连接").arg(config_.idleTimeoutMs / 1000.0));
+                break;
+            case Deadline::Request:
+                drop(QStringLiteral("请求在 %1 秒内没有收全，断开连接")
+                         .arg(config_.requestTimeoutMs / 1000.0));
+                break;
+            case Deadline::Output:
+                drop(QStringLiteral("%1 秒内没有取走应答，断开连接").arg(config_.idleTimeoutMs / 1000.0));
+                break;
+            case Deadline::None:
+                break;
+        }
     });
-    idle_->start(config_.idleTimeoutMs);
+    arm(Deadline::Idle);
     log(QStringLiteral("已连接"));
 }
 
 CompanionSession::~CompanionSession() {
     if (job_ && jobKind_ == Job::Backup) reservedTargets().remove(jobTarget_);
+    // Stopped before the transfer folder it may be writing into goes.
+    delete job_;
 }
 
-void CompanionSession::readLines() {
-    buffer_ += socket_->readAll();
-    if (state_ == State::Closing) return;
-    if (state_ == State::Busy) {
-        // The client waits for the answer to its request; it has nothing more to say meanwhile.
-        if (buffer_.size() > proto::kMaxLineLength) close();
+// Reads and answers the request lines that are complete, one at a time: the next line waits until the
+// answer to the previous one has been written out, and nothing is read while a backup runs.
+void CompanionSession::serve() {
+    if (state_ == State::Closing) {
+        socket_->skip(socket_->bytesAvailable());
         return;
     }
-    idle_->start(config_.idleTimeoutMs);
     while (state_ == State::Request || state_ == State::Transfer) {
-        const int end = buffer_.indexOf('\n');
-        if (end < 0) {
-            if (buffer_.size() > proto::kMaxLineLength) {
-                if (state_ == State::Request) reply(QStringLiteral("请求过长。"));
-                close();
-            }
-            return;
+        if (socket_->bytesToWrite() > 0) return arm(Deadline::Output);
+        if (!socket_->canReadLine()) {
+            if (socket_->bytesAvailable() > proto::kMaxLineLength) return tooLong();
+            return arm(socket_->bytesAvailable() > 0 ? Deadline::Request : Deadline::Idle);
         }
-        QByteArray line = buffer_.left(end);
-        buffer_.remove(0, end + 1);
+        QByteArray line = socket_->readLine(proto::kMaxLineLength + 2);
+        if (!line.endsWith('\n')) return tooLong();
+        line.chop(1);
         if (line.endsWith('\r')) line.chop(1);
+        deadline_ = Deadline::None;  // the next line has a deadline of its own
         if (state_ == State::Request)
             handleRequest(line);
         else
             handleTransfer(line);
     }
+}
+
+void CompanionSession::tooLong() {
+    if (state_ == State::Request) reply(QStringLiteral("请求过长。"));
+    close();
 }
 
 void CompanionSession::handleRequest(const QByteArray& raw) {
@@ -128,7 +145,7 @@ void CompanionSession::startJob(Job kind, const QString& name) {
         reservedTargets().insert(jobTarget_);
     } else {
         transferDir_ = std::make_unique<QTemporaryDir>(
-            QDir(config_.workDir).filePath(QStringLiteral("ximo-companion-dbk-XXXXXX")));
+            QDir(config_.workDir).filePath(QStringLiteral("transfer-XXXXXX")));
         if (!transferDir_->isValid()) {
             transferDir_.reset();
             log(QStringLiteral("无法建立临时目录"));
@@ -138,7 +155,7 @@ void CompanionSession::startJob(Job kind, const QString& name) {
     }
     log(QStringLiteral("%1 %2：开始备份").arg(word, name));
     state_ = State::Busy;
-    idle_->stop();
+    arm(Deadline::None);
     job_ = new SnapshotJob(config_, databasePath, jobTarget_, this);
     connect(job_, &SnapshotJob::finished, this, &CompanionSession::onJobFinished);
     job_->start();
@@ -148,7 +165,6 @@ void CompanionSession::onJobFinished(bool ok, const QString& error) {
     job_->deleteLater();
     job_ = nullptr;
     state_ = State::Request;
-    idle_->start(config_.idleTimeoutMs);
     if (jobKind_ == Job::Backup) {
         reservedTargets().remove(jobTarget_);
         log(ok ? QStringLiteral("bak %1：已备份到 %2").arg(jobName_, jobTarget_)
@@ -170,8 +186,8 @@ void CompanionSession::onJobFinished(bool ok, const QString& error) {
             reply(QString::number(streamSize_));
         }
     }
-    // Lines that arrived while the job ran are handled now.
-    QMetaObject::invokeMethod(this, &CompanionSession::readLines, Qt::QueuedConnection);
+    // Lines that arrived while the job ran are handled once the answer is out.
+    QMetaObject::invokeMethod(this, &CompanionSession::serve, Qt::QueuedConnection);
 }
 
 void CompanionSession::handleTransfer(const QByteArray& raw) {
@@ -193,24 +209,57 @@ void CompanionSession::handleTransfer(const QByteArray& raw) {
         log(QStringLiteral("DBK %1：读取备份数据失败：%2").arg(jobName_, stream_.errorString()));
         return close();
     }
-    socket_->write(chunk);
+    send(chunk);
+}
+
+void CompanionSession::send(const QByteArray& bytes) {
+    socket_->write(bytes);
+    if (socket_->bytesToWrite() > kMaxPendingOutput) drop(QStringLiteral("待发送的数据超过上限，断开连接"));
 }
 
 void CompanionSession::reply(const QString& line) {
     QString text = line;
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    socket_->write(text.toUtf8() + proto::kLineEnd);
+    send(text.toUtf8() + proto::kLineEnd);
 }
 
-// Sends what is pending, then ends the connection; the idle time bounds a client that no longer reads.
+// Sends what is pending, then ends the connection; the output deadline bounds a client that no longer
+// reads.
 void CompanionSession::close() {
     if (state_ == State::Closing) return;
     state_ = State::Closing;
     stream_.close();
     transferDir_.reset();
-    idle_->start(config_.idleTimeoutMs);
+    arm(Deadline::Output);
     socket_->disconnectFromHost();
     if (socket_->state() == QAbstractSocket::UnconnectedState) deleteLater();
+}
+
+void CompanionSession::drop(const QString& why) {
+    log(why);
+    state_ = State::Closing;
+    arm(Deadline::None);
+    socket_->abort();
+    deleteLater();
+}
+
+// Starts the timer for a deadline, unless that deadline is already running: bytes that trickle in
+// never extend it.
+void CompanionSession::arm(Deadline deadline) {
+    if (deadline == deadline_) return;
+    deadline_ = deadline;
+    switch (deadline) {
+        case Deadline::None:
+            timer_->stop();
+            break;
+        case Deadline::Request:
+            timer_->start(config_.requestTimeoutMs);
+            break;
+        case Deadline::Idle:
+        case Deadline::Output:
+            timer_->start(config_.idleTimeoutMs);
+            break;
+    }
 }
 
 void CompanionSession::log(const QString& text) const { qInfo().noquote() << peer_ << text; }

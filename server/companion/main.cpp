@@ -11,6 +11,7 @@
 
 #include "companion_config.h"
 #include "companion_server.h"
+#include "work_folder.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ void onTerminate(int) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &c, 1);
 }
 
-// SIGTERM and SIGINT end the event loop, so that running backups are stopped and their temporary
-// files removed before the process ends.
+// SIGTERM, SIGINT and SIGHUP end the event loop, so that running backups are stopped and their
+// temporary files removed before the process ends.
 void quitOnTerminate(QCoreApplication& app) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
@@ -33,6 +34,7 @@ void quitOnTerminate(QCoreApplication& app) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 }  // namespace
@@ -53,7 +55,17 @@ int main(int argc, char* argv[]) {
         case CompanionConfigLoader::Outcome::Run:
             break;
     }
-    const CompanionConfig& config = loader.config();
+    CompanionConfig config = loader.config();
+
+    // Declared before the server, so that it is removed after every session and backup has stopped.
+    WorkFolder work(config.workDir);
+    if (!work.isValid()) {
+        std::fprintf(stderr, "ximo-companion: %s\n", qPrintable(work.error()));
+        return 1;
+    }
+    for (const QString& leftover : work.removedLeftovers())
+        qInfo().noquote() << QStringLiteral("已删除上次未清理的临时目录 %1").arg(leftover);
+    config.workDir = work.path();
 
     CompanionServer server(config);
     QString error;

@@ -106,6 +106,7 @@ void TfrmLogin::btnLoginClick() {
         cbbName->showPopup();
         return;
     case LoginService::Result::Refused:
+    case LoginService::Result::TooSoon:
     case LoginService::Result::Failed:
         edtPassWord->setFocus();
         edtPassWord->selectAll();

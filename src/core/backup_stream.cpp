@@ -201,8 +201,8 @@ bool DecompressStream(QByteArray& stream)
     }
 }
 
-bool CompressFile(const QString& sourcePath, const QString& destinationPath)
-{
+bool CompressFile(const QString& sourcePath, const QString& destinationPath,
+                  const std::atomic<bool>* cancel) {
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly))
         return false;
@@ -220,6 +220,7 @@ bool CompressFile(const QString& sourcePath, const QString& destinationPath)
         return false;
     qint64 read = 0;
     while (read < size) {
+        if (cancel && cancel->load()) return false;
         const QByteArray piece = source.read(std::min<qint64>(kChunk, size - read));
         if (piece.isEmpty())
             return false;  // the file shrank or could not be read

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 // The backup stream format of the ".fbz" files:
 //   offset 0, 4 bytes: length of the uncompressed data, signed 32-bit little-endian
@@ -24,6 +25,8 @@ bool DecompressStream(QByteArray& stream);
 // The same formats from file to file, a piece at a time, so that a large database never has to
 // sit in memory. The source is only read. The destination is written through a temporary file
 // beside it and replaces an existing file only when everything succeeded; on failure it is
-// left as it was. An empty source file fails as an empty stream does.
-bool CompressFile(const QString& sourcePath, const QString& destinationPath);
+// left as it was. An empty source file fails as an empty stream does. Setting *cancel (checked
+// between pieces) stops the compression, which then fails.
+bool CompressFile(const QString& sourcePath, const QString& destinationPath,
+                  const std::atomic<bool>* cancel = nullptr);
 bool DecompressFile(const QString& sourcePath, const QString& destinationPath);

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "core/sys_options.h"
@@ -14,6 +15,12 @@ namespace {
 
 const QString kPasswordCaption = QStringLiteral("账套密码");
 const QString kTemplateFile = QStringLiteral("xmSale.FDB");
+
+// The database's own text for its errors, the exception's text for any other.
+QString errorText(const std::exception& e) {
+    if (const auto* fbError = dynamic_cast<const fb::Error*>(&e)) return fbError->message();
+    return QString::fromUtf8(e.what());
+}
 
 }  // namespace
 
@@ -98,11 +105,35 @@ bool AccountSetRegistry::LoadMultiDB() {
             failure = e.message();
         }
     }
-    if (failure.isNull()) return true;
+    if (failure.isNull()) {
+        hashClearPasswords();
+        return true;
+    }
     list_ = DataSet();
     listOpen_ = false;
     ShowError(QStringLiteral("读取账套管理文件失败。") + failure);
     return false;
+}
+
+// A standalone registry written before account-set passwords were hashed holds them as text: each such
+// row is rewritten as the hash of its text, so the password stays what it was but can no longer be read
+// from the file. A row that cannot be rewritten keeps working (verify() accepts the text). Registries on
+// a server are left alone: the server's own tools read them.
+void AccountSetRegistry::hashClearPasswords() {
+    if (session_.DBType != kDBTypeStandalone) return;
+    for (int row = 0; row < list_.rowCount(); ++row) {
+        const QString stored = list_.value(row, QStringLiteral("DBPWD")).toString().trimmed();
+        if (stored.isEmpty() || PasswordHash::isHash(stored)) continue;
+        try {
+            const QString hash = PasswordHash::make(stored);
+            con_.execute(QStringLiteral("UPDATE MUTILDBTABLE SET DBPWD=:sHash WHERE ID=:iID"),
+                         {{QStringLiteral("sHash"), hash},
+                          {QStringLiteral("iID"), list_.value(row, QStringLiteral("ID"))}});
+            list_.setValue(row, QStringLiteral("DBPWD"), hash);
+        } catch (const std::exception&) {
+            // left as text until the next load
+        }
+    }
 }
 
 AccountSetEntry AccountSetRegistry::entry(int row) const {
@@ -163,10 +194,11 @@ QString AccountSetRegistry::defaultPassword() const {
 }
 
 void AccountSetRegistry::addRow(const QString& name, const QString& note) {
-    con_.execute(QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) VALUES (:sName, :dDate, :sPwd, :sNote)"),
+    con_.execute(QStringLiteral("INSERT INTO MUTILDBTABLE (DBNAME, DBDATE, DBPWD, DBNOTE) VALUES (:sName, "
+                                ":dDate, :sPwd, :sNote)"),
                  {{QStringLiteral("sName"), name},
                   {QStringLiteral("dDate"), QDate::currentDate()},
-                  {QStringLiteral("sPwd"), defaultPassword()},
+                  {QStringLiteral("sPwd"), PasswordHash::make(defaultPassword().trimmed())},
                   {QStringLiteral("sNote"), note}});
 }
 
@@ -195,10 +227,10 @@ AccountSetRegistry::CreateResult AccountSetRegistry::createAccountSet(const QStr
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup);
     try {
         addRow(n, note.trimmed());
-    } catch (const fb::Error& e) {
+    } catch (const std::exception& e) {
         // Without its row the copy would only block the name: take it away again.
         QFile::remove(target);
-        ShowError(QStringLiteral("建立账套失败。") + e.message());
+        ShowError(QStringLiteral("建立账套失败。") + errorText(e));
         return CreateResult::Failed;
     }
     ShowInfo(QStringLiteral("建立账套成功。"));
@@ -237,7 +269,7 @@ bool AccountSetRegistry::deleteAccountSet(int row) {
     if (!prompter().inputPassword(kPasswordCaption, QStringLiteral("输入账套密码:(默认为 %1)").arg(defaultPassword()), typed))
         return false;
     const AccountSetEntry e = entry(row);
-    if (typed.trimmed() != e.password.trimmed()) {
+    if (!PasswordHash::verify(e.password.trimmed(), typed.trimmed())) {
         ShowWarning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
         return false;
     }
@@ -280,18 +312,20 @@ bool AccountSetRegistry::changePassword(int row) {
         return false;
     }
     const AccountSetEntry e = entry(row);
-    if (oldPassword.trimmed() != e.password.trimmed()) {
+    if (!PasswordHash::verify(e.password.trimmed(), oldPassword.trimmed())) {
         ShowWarning(QStringLiteral("输入的账套旧密码不正确，请重试。"));
         return false;
     }
+    QString stored;
     try {
+        stored = PasswordHash::make(newPassword.trimmed());
         con_.execute(QStringLiteral("UPDATE MUTILDBTABLE SET DBPWD=:sPwd WHERE ID=:iID"),
-                     {{QStringLiteral("sPwd"), newPassword.trimmed()}, {QStringLiteral("iID"), e.id}});
-    } catch (const fb::Error& err) {
-        ShowError(QStringLiteral("修改失败：") + err.message());
+                     {{QStringLiteral("sPwd"), stored}, {QStringLiteral("iID"), e.id}});
+    } catch (const std::exception& err) {
+        ShowError(QStringLiteral("修改失败：") + errorText(err));
         return false;
     }
-    list_.setValue(row, QStringLiteral("DBPWD"), newPassword.trimmed());
+    list_.setValue(row, QStringLiteral("DBPWD"), stored);
     ShowInfo(QStringLiteral("该账套的新密码修改成功，请记住新密码。"));
     return true;
 }

@@ -9,15 +9,16 @@
 
 struct SessionState;
 
-// The built-in account-set password: written into every new registry row and named in the password
-// prompts. [SysSet] DefaultDBPwd in SysSet.ini overrides it; this is the one place the value lives.
+// The built-in account-set password: every new registry row gets its hash, and the password prompts
+// name it. [SysSet] DefaultDBPwd in SysSet.ini overrides it; this is the one place the value lives.
 inline constexpr char kDefaultAccountSetPassword[] = "946";
 
 // One row of MUTILDBTABLE.
 struct AccountSetEntry {
     int id = 0;
     QString name;      // DBNAME; the file is <name>.FDB in the data folder
-    QString password;  // DBPWD, protects deletion only
+    QString
+        password;  // DBPWD: the password's hash (text in rows from before hashing), protects deletion only
     QDate date;        // DBDATE
     QString note;      // DBNOTE
 };
@@ -106,6 +107,7 @@ private:
     bool selectedName(int row, QString& name) const;
     QString accountSetFile(const QString& name) const;
     void addRow(const QString& name, const QString& note);
+    void hashClearPasswords();
 
     SessionState& session_;
     ServerPorts ports_;

@@ -10,22 +10,29 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <cstdio>
-#include <exception>
 
 #include "core/backup_stream.h"
+#include "data/account_set_shape.h"
 #include "data/backup_service.h"
 #include "data/fb/connection.h"
+#include "data/fb/database_validation.h"
 
 namespace {
 
-// Tables every account set holds; a restored file must have them all and their pages must read.
-const QStringList kRequiredTables = {
-    QStringLiteral("BUSBILL"),   QStringLiteral("BUSBILL_2"),    QStringLiteral("STOCKINFO"),
-    QStringLiteral("ZLSPINFO"),  QStringLiteral("ZLCUSTOM"),     QStringLiteral("ZLEMPLOYEE"),
-    QStringLiteral("ZLCKINFO"),  QStringLiteral("ZLTYPE"),       QStringLiteral("ZLUSERINFO"),
-    QStringLiteral("REPORTS"),   QStringLiteral("SYSFIELDINFO"), QStringLiteral("ZLCOMPANY"),
-    QStringLiteral("TABLE_EX2"),
-};
+// How many missing parts a refusal names; the rest are counted.
+constexpr int kPartsNamed = 5;
+
+// The engine's text on one line, as the operator reads it after "恢复失败。".
+QString oneLine(const QString& text) {
+    QStringList lines;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.startsWith(QLatin1Char('-'))) line = line.mid(1).trimmed();
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        if (!line.isEmpty()) lines << line.simplified();
+    }
+    return lines.join(QStringLiteral("；"));
+}
 
 bool syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
@@ -69,33 +76,45 @@ AccountSetRestore::Result AccountSetRestore::fail(Result result, const QString& 
 }
 
 bool AccountSetRestore::isAccountSetDatabase(const QString& file, QString* why) {
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        if (why) *why = QStringLiteral("无法建立临时目录。");
+        return false;
+    }
+    const QString copy = scratch.filePath(QStringLiteral("check.fdb"));
+    QString copyError;
+    if (!AccountSetBackup::copyToNewFile(file, copy, &copyError)) {
+        if (why) *why = copyError;
+        return false;
+    }
+    return checkScratchCopy(copy, why);
+}
+
+bool AccountSetRestore::checkScratchCopy(const QString& file, QString* why) {
     auto no = [&](const QString& reason) {
         if (why) *why = reason;
         return false;
     };
-    QTemporaryDir scratch;
-    if (!scratch.isValid()) return no(QStringLiteral("cannot create a scratch folder"));
-    const QString copy = scratch.filePath(QStringLiteral("check.fdb"));
-    QString copyError;
-    if (!AccountSetBackup::copyToNewFile(file, copy, &copyError)) return no(copyError);
+    try {
+        // Every page, record and index is read first: a file whose indexes are damaged still answers
+        // simple counts, yet loses rows as soon as it is searched.
+        fb::validateDatabase(file);
+    } catch (const fb::Error& e) {
+        return no(QStringLiteral("数据库校验发现错误：") + oneLine(e.message()));
+    }
     try {
         fb::ConnectParams params;
-        params.database = copy;
+        params.database = file;
         fb::Connection con(params);
-        QStringList quoted;
-        for (const QString& t : kRequiredTables) quoted << QLatin1Char('\'') + t + QLatin1Char('\'');
-        const DataSet found =
-            con.query(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME IN (%1)")
-                          .arg(quoted.join(QLatin1Char(','))));
-        if (found.value(0, 0).toInt() != kRequiredTables.size())
-            return no(QStringLiteral("the database lacks account-set tables"));
-        // Reading every row proves the data pages are there (a cut-off file fails here).
-        for (const QString& t : kRequiredTables) con.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(t));
+        const QStringList missing = AccountSetShape::missingParts(con);
         con.close();
+        if (!missing.isEmpty()) {
+            QString named = missing.mid(0, kPartsNamed).join(QStringLiteral("、"));
+            if (missing.size() > kPartsNamed) named += QStringLiteral(" 等 %1 项").arg(missing.size());
+            return no(QStringLiteral("不是本软件的账套，缺少 ") + named + QStringLiteral("。"));
+        }
     } catch (const fb::Error& e) {
-        return no(e.message());
-    } catch (const std::exception& e) {
-        return no(QString::fromUtf8(e.what()));
+        return no(QStringLiteral("不是本软件的账套：") + oneLine(e.message()));
     }
     return true;
 }
@@ -114,7 +133,7 @@ AccountSetRestore::Result AccountSetRestore::stage(const QString& chosenFile) {
 
     if (chosenFile.endsWith(QLatin1String(".fbz"), Qt::CaseInsensitive)) {
         if (!DecompressFile(chosenFile, staged_->fileName()))
-            return fail(Result::Invalid, QStringLiteral("not a complete backup stream"));
+            return fail(Result::Invalid, QStringLiteral("备份文件不完整或已损坏。"));
     } else {
         QString why;
         if (!copyInto(chosenFile, staged_->fileName(), why)) return fail(Result::WriteFailed, why);

@@ -8,9 +8,10 @@ class QTemporaryFile;
 
 // Restoring an account-set file from a backup, without windows or messages. The current file is
 // never put at risk: the chosen backup is first turned into a complete database file beside the
-// account set and checked (a backup stream must inflate to exactly its announced size, and the
-// result must open as a Firebird database holding the account-set tables); only then is the current
-// file copied to a dated safety copy and the checked file renamed over it in one step.
+// account set and checked (a backup stream must inflate to exactly its announced size, the engine
+// must validate the result fully, and it must hold every table and column of an account set); only
+// then is the current file copied to a dated safety copy and the checked file renamed over it in one
+// step.
 //
 //   AccountSetRestore restore(accountSetFile, backupFolder);
 //   if (restore.stage(chosen) == AccountSetRestore::Result::Ok)   // nothing changed yet
@@ -42,14 +43,18 @@ public:
 
     // The safety copy made by install(), empty before or when there was no current file.
     const QString& safetyCopy() const { return safetyCopy_; }
-    // Why the last step failed, in words (for logs and tests; the operator sees the fixed texts).
+    // Why the last step failed, in words; for Invalid the reason the operator is shown after
+    // "恢复失败。".
     const QString& error() const { return error_; }
 
-    // True when the file opens as a Firebird database holding the account-set tables. The file is
-    // only read: the check opens a scratch copy, since attaching rewrites a database's header.
+    // True when the file is a whole account set: the engine validates every page, record and index
+    // without errors, and it holds every table and column of an account set. The file is only read:
+    // the check works on a scratch copy, since attaching rewrites a database's header.
     static bool isAccountSetDatabase(const QString& file, QString* why = nullptr);
 
 private:
+    // The checks themselves, on a copy they may change.
+    static bool checkScratchCopy(const QString& file, QString* why);
     Result fail(Result result, const QString& why);
 
     QString target_;

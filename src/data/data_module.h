@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "core/decimal.h"
+#include "core/login_throttle.h"
 #include "data/code_sequence.h"
 #include "data/connection_kinds.h"
 #include "data/dataset.h"
@@ -57,6 +58,9 @@ public:
     // The clock of bill codes and the operation log (tests fix the day).
     void setClock(std::function<QDateTime()> clock);
     QDateTime now() const;
+
+    // The failed logins of this run, per operator (the login waits longer after each).
+    LoginThrottle& loginThrottle() { return loginThrottle_; }
 
     // ---- start-up ----
     enum class CreateResult {
@@ -200,6 +204,7 @@ private:
     SessionState& session_;
     ServerPorts ports_;
     std::function<QDateTime()> clock_;
+    LoginThrottle loginThrottle_;
     fb::Connection fdCon_;
     std::optional<fb::ConnectParams> accountSet_;  // what fdCon opens again after going off line
     fb::Connection registry_;

@@ -12,6 +12,7 @@
 #include "printing/report/report_expression.h"
 #include "printing/report/report_renderer.h"
 #include "printing/report/report_template_format.h"
+#include "printing/report/report_template_limits.h"
 
 namespace {
 const QString kNoReports = QStringLiteral("没有报表记录");
@@ -150,7 +151,11 @@ bool BillReportService::design(const Designer& designer) {
     try {
         const QByteArray stored = store_.load(name);
         ReportTemplate report = stored.isEmpty() ? ReportTemplate() : ReportTemplateFormat::read(stored);
-        if (designer(report, data_)) store_.save(name, ReportTemplateFormat::write(report));
+        if (designer(report, data_)) {
+            // Saved only within the bounds every template keeps, or it could never be printed.
+            ReportTemplateLimits::check(report);
+            store_.save(name, ReportTemplateFormat::write(report));
+        }
         reloadKeeping(name);
         return finish(true);
     } catch (const std::exception& e) {
@@ -275,7 +280,8 @@ void BillReportService::importTemplate(const std::function<std::optional<ImportC
     try {
         QFile in(choice->file.trimmed());
         if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error(in.errorString().toStdString());
-        const QByteArray data = in.readAll();
+        // Never more than a template may hold: a huge file is refused unread.
+        const QByteArray data = in.read(ReportTemplateLimits::kMaxBytes + 1);
         // A file this program cannot print would only fail later, at the first print.
         ReportTemplateFormat::read(data);
         store_.insert(name, typeNumber(), data);

@@ -1,14 +1,11 @@
 #include "printing/report_designer.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QFileDialog>
 #include <QFile>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
@@ -24,6 +21,8 @@
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "core/prompter.h"
 #include "data/dataset.h"
@@ -31,6 +30,7 @@
 #include "printing/report/report_expression.h"
 #include "printing/report/report_renderer.h"
 #include "printing/report/report_template_format.h"
+#include "printing/report/report_template_limits.h"
 
 namespace {
 constexpr double kPx = 4.0;       // scene pixels per millimetre
@@ -407,7 +407,7 @@ void TfrmReportDesigner::editPage() {
     auto* form = new QFormLayout(&dialog);
     auto spin = [&](const QString& label, double value) {
         auto* box = new QDoubleSpinBox(&dialog);
-        box->setRange(0, 2000);
+        box->setRange(0, ReportTemplateLimits::kMaxPageLong);
         box->setDecimals(1);
         box->setValue(value);
         form->addRow(label, box);

@@ -2,6 +2,8 @@
 
 #include "core/text_utils.h"
 #include "data/data_module.h"
+#include "printing/report/report_template_format.h"
+#include "printing/report/report_template_limits.h"
 
 DataSet ReportStore::list(int type, bool showHidden) {
     const QString sql = StripWhere(listStatement()) + QStringLiteral(" WHERE ") +
@@ -13,8 +15,16 @@ DataSet ReportStore::list(int type, bool showHidden) {
 }
 
 QByteArray ReportStore::load(const QString& name) {
-    const DataSet set = dm_.query(QStringLiteral("SELECT ReportOBJ FROM REPORTS WHERE ReportName=:sName"),
-                                  {{QStringLiteral("sName"), name.trimmed()}});
+    const QVariantMap params{{QStringLiteral("sName"), name.trimmed()}};
+    // The size first: a template far beyond any real one is refused before it is read into memory.
+    const DataSet size = dm_.query(
+        QStringLiteral("SELECT OCTET_LENGTH(ReportOBJ) FROM REPORTS WHERE ReportName=:sName"), params);
+    if (!size.isEmpty() && size.value(0, 0).toLongLong() > ReportTemplateLimits::kMaxBytes)
+        throw ReportFormatError(QStringLiteral("报表格式超出允许的范围：%1 字节（最大 %2 字节）")
+                                    .arg(size.value(0, 0).toLongLong())
+                                    .arg(ReportTemplateLimits::kMaxBytes));
+    const DataSet set =
+        dm_.query(QStringLiteral("SELECT ReportOBJ FROM REPORTS WHERE ReportName=:sName"), params);
     if (set.isEmpty()) return {};
     const QVariant v = set.value(0, 0);
     return v.typeId() == QMetaType::QString ? v.toString().toUtf8() : v.toByteArray();

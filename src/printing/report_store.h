@@ -17,7 +17,8 @@ public:
     static QString listStatement() { return QStringLiteral("select reportname, orderno, isvisible, type from Reports"); }
     // The list of one kind ordered by ORDERNO; hidden templates only when showHidden.
     DataSet list(int type, bool showHidden);
-    // The stored template; empty when there is no such name.
+    // The stored template; empty when there is no such name. Throws ReportFormatError for one larger
+    // than any template may be.
     QByteArray load(const QString& name);
     bool exists(const QString& name);
     void save(const QString& name, const QByteArray& data);

@@ -215,9 +215,10 @@ void BackupCommands::cloudExitBackup(BackupProgress* progress) {
                 // The announced size arrived; it must also inflate to a whole account set.
                 QTemporaryDir scratch;
                 const QString image = scratch.filePath(QStringLiteral("image.fdb"));
+                QString why;
                 if (!scratch.isValid() || !DecompressFile(part.fileName(), image) ||
-                    !AccountSetRestore::isAccountSetDatabase(image)) {
-                    error = QStringLiteral("下载的备份数据不完整或已损坏。");
+                    !AccountSetRestore::isAccountSetDatabase(image, &why)) {
+                    error = QStringLiteral("下载的备份数据不完整或已损坏。") + why;
                 } else {
                     target = AccountSetBackup::freeName(folder, stem, QStringLiteral(".fbz"));
                     if (!QFile::rename(part.fileName(), target)) {
@@ -261,7 +262,7 @@ void BackupCommands::mmRestClick() {
                 message = QStringLiteral("源文件不存在。");
                 break;
             case AccountSetRestore::Result::Invalid:
-                message = QStringLiteral("恢复失败。");
+                message = QStringLiteral("恢复失败。") + restore.error();
                 break;
             case AccountSetRestore::Result::WriteFailed:
                 message = QStringLiteral("数据恢复失败，可能数据文件已经被占用，请稍后再试。");

@@ -48,9 +48,16 @@ TEST_F(AccessPages, FirstLoginPresetsTheBuiltInOperatorAndWorksWithAnEmptyPasswo
     EXPECT_FALSE(login.CanLogin());
     EXPECT_TRUE(login.isVisible());
     EXPECT_EQ(login.edtPassWord->selectedText(), QStringLiteral("wrong"));
-    EXPECT_EQ(takeTranscript(), QStringList{QStringLiteral("友情提示: 操作员或密码不正确。")});
+    EXPECT_EQ(takeTranscript(),
+              QStringList{QStringLiteral("友情提示: 操作员或密码不正确。\n为了安全，1 秒后才能再次登陆。")});
 
+    // The right password before the wait is over is not even checked.
     login.edtPassWord->clear();
+    login.btnLogin->click();
+    EXPECT_FALSE(login.CanLogin());
+    EXPECT_EQ(takeTranscript(), QStringList{QStringLiteral("友情提示: 登陆失败次数过多，请 1 秒后再登陆。")});
+
+    passSeconds(1);
     prompts_.answerYesNo(false);  // not now
     login.btnLogin->click();
     EXPECT_TRUE(login.CanLogin());

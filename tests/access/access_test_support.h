@@ -6,7 +6,6 @@
 // the login page does.
 
 #include <gtest/gtest.h>
-
 #include <langinfo.h>
 
 #include <QApplication>
@@ -16,7 +15,7 @@
 #include <memory>
 #include <ostream>
 
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
@@ -48,8 +47,12 @@ protected:
         session_.CurDBName = QStringLiteral("test");
         dm_ = std::make_unique<Tdm>(session_);
         dm_->ConnToLocalFireBird();
+        // The waits after failed logins pass only when a test says so.
+        dm_->loginThrottle().setClock([this] { return clockMs_; });
         prompts_.clear();
     }
+
+    void passSeconds(int seconds) { clockMs_ += qint64(seconds) * 1000; }
 
     void TearDown() override {
         EXPECT_TRUE(prompts_.unexpected().isEmpty()) << prompts_.unexpected().join(QLatin1Char('|')).toStdString();
@@ -112,4 +115,5 @@ protected:
     ScriptedPrompter prompts_;
     ScopedPrompter scope_{prompts_};
     std::unique_ptr<Tdm> dm_;
+    qint64 clockMs_ = 0;
 };

@@ -43,18 +43,22 @@ TEST_F(Login, ChecksNameAndPasswordThroughTheHash) {
         const char* code;
         const char* message;
     };
+    // Each try after the wait of the one before; the wait grows with the operator's failures.
+    const char* refused1 = "友情提示: 操作员或密码不正确。\n为了安全，1 秒后才能再次登陆。";
+    const char* refused2 = "友情提示: 操作员或密码不正确。\n为了安全，2 秒后才能再次登陆。";
     const Case cases[] = {
         {"管理员", "", LoginService::Result::LoggedIn, "admin", nullptr},  // first use: empty password
         {" 张三 ", " Zs_2024 ", LoginService::Result::LoggedIn, "E001", nullptr},
-        {"张三", "zs_2024", LoginService::Result::Refused, "", "友情提示: 操作员或密码不正确。"},
-        {"张三", "", LoginService::Result::Refused, "", "友情提示: 操作员或密码不正确。"},
-        {"管理员", "x", LoginService::Result::Refused, "", "友情提示: 操作员或密码不正确。"},
-        {"李四", "ls", LoginService::Result::Refused, "", "友情提示: 操作员或密码不正确。"},  // stopped
-        {"无此人", "", LoginService::Result::Refused, "", "友情提示: 操作员或密码不正确。"},
+        {"张三", "zs_2024", LoginService::Result::Refused, "", refused1},
+        {"张三", "", LoginService::Result::Refused, "", refused2},
+        {"管理员", "x", LoginService::Result::Refused, "", refused1},
+        {"李四", "ls", LoginService::Result::Refused, "", refused1},  // stopped
+        {"无此人", "", LoginService::Result::Refused, "", refused1},
         {"  ", "x", LoginService::Result::NameEmpty, "", "友情提示: 操作员名称不能为空。"},
         {"王五", "ww", LoginService::Result::LoggedIn, "Admin", nullptr},
     };
     for (const Case& c : cases) {
+        passSeconds(LoginThrottle::kMaxWaitSeconds);
         session_.CurUserCode.clear();
         EXPECT_EQ(LoginService(*dm_).login(QString::fromUtf8(c.name), QString::fromUtf8(c.password)), c.result)
             << c.name << "/" << c.password;
@@ -87,6 +91,7 @@ TEST_F(Login, PlainPasswordFromBeforeHashingLogsInOnceAndIsReplacedByItsHash) {
 
     EXPECT_EQ(LoginService(*dm_).login(QStringLiteral("赵六"), QStringLiteral("old123")), LoginService::Result::Refused);
     takeTranscript();
+    passSeconds(1);
     ASSERT_EQ(LoginService(*dm_).login(QStringLiteral("赵六"), QStringLiteral("Old123")), LoginService::Result::LoggedIn);
     const QString now = stored(QStringLiteral("E009"));
     EXPECT_TRUE(PasswordHash::isHash(now));
@@ -125,7 +130,51 @@ TEST_F(Login, AfterAnEmptyPasswordTheOperatorIsAskedToSetOne) {
 
     EXPECT_EQ(LoginService(*dm_).login(QStringLiteral("管理员"), QString()), LoginService::Result::Refused);
     takeTranscript();
+    passSeconds(1);
     EXPECT_EQ(LoginService(*dm_).login(QStringLiteral("管理员"), QStringLiteral("Adm1n")), LoginService::Result::LoggedIn);
+}
+
+// Guessing is slowed down: after each failed try of an operator the next one is checked only after a
+// wait that doubles up to 30 s; a try before that is refused unchecked, even with the right password.
+// Other operators are not held up, and a right password after the wait logs in as before.
+TEST_F(Login, EachFailedTryMakesTheNextWaitLonger) {
+    using R = LoginService::Result;
+    const struct {
+        int afterSeconds;  // since the step before
+        const char* name;
+        const char* password;
+        R result;
+        int wait;  // the wait named in the message
+    } steps[] = {
+        {0, "张三", "guess1", R::Refused, 1},
+        {0, "张三", "Zs_2024", R::TooSoon, 1},  // the right password, too soon: not checked
+        {0, "王五", "ww", R::LoggedIn, 0},      // another operator is not held up
+        {1, "张三", "guess2", R::Refused, 2},
+        {1, "张三", "guess3", R::TooSoon, 1},
+        {1, "张三", "guess3", R::Refused, 4},
+        {4, "张三", "guess4", R::Refused, 8},
+        {8, "张三", "guess5", R::Refused, 16},
+        {15, "张三", "guess6", R::TooSoon, 1},
+        {1, "张三", "guess6", R::Refused, 30},
+        {30, "张三", "guess7", R::Refused, 30},  // capped
+        {30, "张三", "Zs_2024", R::LoggedIn, 0},
+        {0, "张三", "guess8", R::Refused, 1},  // a login clears the count
+    };
+    for (const auto& s : steps) {
+        passSeconds(s.afterSeconds);
+        const QString what =
+            QStringLiteral("%1/%2").arg(QString::fromUtf8(s.name), QString::fromUtf8(s.password));
+        EXPECT_EQ(LoginService(*dm_).login(QString::fromUtf8(s.name), QString::fromUtf8(s.password)),
+                  s.result)
+            << what.toStdString();
+        QStringList expected;
+        if (s.result == R::Refused)
+            expected << QStringLiteral("友情提示: 操作员或密码不正确。\n为了安全，%1 秒后才能再次登陆。")
+                            .arg(s.wait);
+        else if (s.result == R::TooSoon)
+            expected << QStringLiteral("友情提示: 登陆失败次数过多，请 %1 秒后再登陆。").arg(s.wait);
+        EXPECT_EQ(takeTranscript(), expected) << what.toStdString();
+    }
 }
 
 TEST_F(Login, CancellingThePasswordBoxesLeavesTheEmptyPassword) {

@@ -1,9 +1,9 @@
 // Passwords and recovery answers are stored as salted slow hashes; an empty stored value is the
 // empty password; text stored before hashing still verifies but asks to be replaced.
 
-#include <gtest/gtest.h>
+#include "core/password_hash.h"
 
-#include "access/rules/password_hash.h"
+#include <gtest/gtest.h>
 
 TEST(PasswordHash, StoresNoTextAndVerifiesExactly) {
     const QString secret = QStringLiteral("Abc_1.9~");

@@ -3,7 +3,6 @@
 // any case) keeps everything, and a stopped operator does not get in.
 
 #include <gtest/gtest.h>
-
 #include <langinfo.h>
 
 #include <QAction>
@@ -16,9 +15,9 @@
 
 #include "access/login_page.h"
 #include "access/rules/login_service.h"
-#include "access/rules/password_hash.h"
 #include "app/home_page.h"
 #include "app/rules/main_menu_table.h"
+#include "core/password_hash.h"
 #include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "core/sys_options.h"
@@ -147,7 +146,7 @@ TEST_F(MainWindowRightsTest, AStoppedOperatorIsNeitherOfferedNorLetIn) {
 
     EXPECT_EQ(LoginService(*dm).login("李四", "ls"), LoginService::Result::Refused);
     EXPECT_TRUE(session.CurUserCode.isEmpty());
-    EXPECT_TRUE(prompts.hasText(LoginService::refusedText()));
+    EXPECT_TRUE(prompts.hasText(LoginService::refusedText() + QLatin1Char('\n') + LoginService::waitText(1)));
     page.reject();
 }
 

@@ -220,7 +220,8 @@ TEST_F(StartupTest, LeavingTheLoginPageEndsTheStartWithoutAMainWindow) {
          [this](TfrmLogin& page) {
              page.edtPassWord->setText("wrong");
              page.btnLogin->click();
-             EXPECT_TRUE(prompts.hasText(LoginService::refusedText()));
+             EXPECT_TRUE(prompts.hasText(LoginService::refusedText() + QLatin1Char('\n') +
+                                         LoginService::waitText(1)));
              page.reject();
          }},
     };

@@ -10,7 +10,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QString>
+#include <QtEndian>
 #include <memory>
 
 #include "core/scripted_prompter.h"
@@ -32,6 +34,32 @@ inline QByteArray fileHash(const QString& path) {
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Overwrites the contents of up to `count` index pages of one table with random bytes, keeping each
+// page's header (page type 7 at offset 0, the table's relation id at offset 28), so that the file still
+// looks like a database whose indexes are merely wrong. Answers the number of pages damaged.
+inline int damageIndexPages(const QString& file, int relationId, int count, quint32 seed = 19) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadWrite)) return 0;
+    const QByteArray header = f.read(64);
+    const int pageSize = header.size() < 18 ? 0 : qFromLittleEndian<quint16>(header.constData() + 16);
+    if (pageSize < 1024) return 0;
+    QRandomGenerator random(seed);
+    int damaged = 0;
+    for (qint64 page = 1; damaged < count && (page + 1) * pageSize <= f.size(); ++page) {
+        f.seek(page * pageSize);
+        const QByteArray head = f.read(34);
+        if (head.size() < 34 || head.at(0) != 7 ||
+            qFromLittleEndian<quint16>(head.constData() + 28) != relationId)
+            continue;
+        QByteArray noise(pageSize - 34, Qt::Uninitialized);
+        for (char& c : noise) c = char(random.bounded(256));
+        f.seek(page * pageSize + 34);
+        f.write(noise);
+        ++damaged;
+    }
+    return damaged;
 }
 
 // Statements that put a small business into an account set.

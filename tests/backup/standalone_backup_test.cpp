@@ -13,6 +13,7 @@
 #include "data/account_set_restore.h"
 #include "data/backup_service.h"
 #include "settings/backup_commands.h"
+#include "support/temp_database.h"
 
 namespace {
 
@@ -131,8 +132,16 @@ TEST_F(StandaloneBackupTest, RestoreLogsAlsoWhenCancelledOrTheFileIsMissing) {
     EXPECT_TRUE(dm_->isConnected());
 }
 
-// Files that are no backup of an account set: nothing is replaced, nothing is left behind.
+// Files that are no whole backup of an account set: nothing is replaced, nothing is left behind, and
+// the operator is told why.
 TEST_F(StandaloneBackupTest, BrokenBackupsAreRefusedAndChangeNothing) {
+    // A bill of four lines: its lines are found through the indexes of BUSBILL_2.
+    for (int sh = 2; sh <= 4; ++sh)
+        dm_->execute(QStringLiteral("INSERT INTO BUSBILL_2 (BILLCODE, SH, SPCODE, SPQTY) "
+                                    "VALUES ('RK.20261201-00001', %1, 'S00002', 1)")
+                         .arg(sh));
+    const int lineTable = count(
+        QStringLiteral("SELECT RDB$RELATION_ID FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'BUSBILL_2'"));
     const QString good = menuBackup(QDir(backupDir()).filePath(QStringLiteral("good")));
     const QByteArray stream = fileBytes(good);
     ASSERT_GT(stream.size(), 100);
@@ -146,17 +155,47 @@ TEST_F(StandaloneBackupTest, BrokenBackupsAreRefusedAndChangeNothing) {
     QByteArray notADatabase = random;  // a well-formed stream whose content is no database
     ASSERT_TRUE(CompressStream(notADatabase));
 
+    // Three index pages of the bill lines overwritten: every table still counts its rows, but a search
+    // by bill code no longer finds the lines.
+    dm_->disconnect();
+    const QString scratch = QDir(backupDir()).filePath(QStringLiteral("scratch.fdb"));
+    ASSERT_TRUE(QFile::copy(db_.path(), scratch));
+    ASSERT_EQ(damageIndexPages(scratch, lineTable, 3), 3);
+    QByteArray damagedIndexes = fileBytes(scratch);
+    ASSERT_TRUE(CompressStream(damagedIndexes));
+    // An account set with a column less, and a database of some other program.
+    ASSERT_TRUE(QFile::remove(scratch) && QFile::copy(db_.path(), scratch));
+    {
+        fb::ConnectParams p;
+        p.database = scratch;
+        fb::Connection con(p);
+        con.execute(QStringLiteral("ALTER TABLE BUSBILL_2 DROP SPNOTE"));
+    }
+    QByteArray cutDown = fileBytes(scratch);
+    ASSERT_TRUE(CompressStream(cutDown));
+    QFile::remove(scratch);
+    TempDatabase foreignDb;
+    foreignDb.connect().execute(QStringLiteral("CREATE TABLE KUNDEN (NR INTEGER, NAME VARCHAR(40))"));
+    const QByteArray foreign = fileBytes(foreignDb.path());
+    dm_->ConnToLocalFireBird();
+
+    const QString incomplete = QStringLiteral("备份文件不完整或已损坏。");
+    const QString damaged = QStringLiteral("数据库校验发现错误：");
     const struct {
         const char* name;
         QByteArray bytes;
+        QString reason;  // what follows "恢复失败。"
     } cases[] = {
-        {"truncated.fbz", stream.left(stream.size() / 2)},
-        {"longer.fbz", lyingLonger},
-        {"shorter.fbz", lyingShorter},
-        {"random.fbz", random},
-        {"random.fdb", random},
-        {"noschema.fbz", notADatabase},
-        {"empty.fbz", QByteArray()},
+        {"truncated.fbz", stream.left(stream.size() / 2), incomplete},
+        {"longer.fbz", lyingLonger, incomplete},
+        {"shorter.fbz", lyingShorter, incomplete},
+        {"random.fbz", random, incomplete},
+        {"empty.fbz", QByteArray(), incomplete},
+        {"random.fdb", random, damaged},
+        {"noschema.fbz", notADatabase, damaged},
+        {"indexes.fbz", damagedIndexes, damaged + QStringLiteral("Summary of validation errors")},
+        {"cutdown.fbz", cutDown, QStringLiteral("不是本软件的账套，缺少 BUSBILL_2.SPNOTE。")},
+        {"foreign.fdb", foreign, QStringLiteral("不是本软件的账套，缺少 BUSBILL.BILLCODE、")},
     };
     const int bills = rows("BUSBILL");
     for (const auto& c : cases) {
@@ -170,20 +209,29 @@ TEST_F(StandaloneBackupTest, BrokenBackupsAreRefusedAndChangeNothing) {
         {
             AccountSetRestore restore(db_.path(), backupDir());
             EXPECT_EQ(restore.stage(file), AccountSetRestore::Result::Invalid);
+            EXPECT_TRUE(restore.error().startsWith(c.reason)) << restore.error().toStdString();
         }
         EXPECT_TRUE(fileBytes(db_.path()) == before);
         dm_->ConnToLocalFireBird();
 
-        // The command: the message, the data as it was, no safety copy, no leftovers.
+        // The command: the message with its reason, the data as it was, no safety copy, no leftovers.
         prompts_.clear();
         prompts_.answerOpenFile(file);
         BackupCommands(*dm_).mmRestClick();
-        EXPECT_EQ(messages(), QStringList{kRestoreFailed});
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages()[0].startsWith(kRestoreFailed + c.reason)) << messages()[0].toStdString();
         EXPECT_EQ(rows("BUSBILL"), bills);
         EXPECT_EQ(filesIn(db_.dataDir()), QStringList{QStringLiteral("门店.FDB")});
         EXPECT_TRUE(QDir(backupDir()).entryList({QStringLiteral("*恢复前*")}, QDir::Files).isEmpty());
         EXPECT_TRUE(fileBytes(file) == c.bytes) << "the chosen file is only read";
     }
+    // The good backup of the same account set is restored, lines and all.
+    prompts_.clear();
+    prompts_.answerOpenFile(good);
+    BackupCommands(*dm_).mmRestClick();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("数据恢复成功，请重新启动本软件。")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL_2 WHERE BILLCODE = 'RK.20261201-00001'")),
+              4);
 }
 
 TEST_F(StandaloneBackupTest, BackupRefusesAnExistingWorkingCopyAndLeavesIt) {

@@ -229,6 +229,8 @@ TEST_F(ServerKinds, NetworkRegistryAndAccountSetOpenThroughTheCompanionsDataFold
     ASSERT_TRUE(registry.LoadMultiDB());
     ASSERT_EQ(registry.rowCount(), 1);
     EXPECT_EQ(registry.entry(0).note, QStringLiteral("总店"));
+    // The server's registry belongs to the server's own tools too: its rows stay as they are.
+    EXPECT_EQ(registry.entry(0).password, QStringLiteral("946"));
     ASSERT_TRUE(registry.enter(0));
     EXPECT_EQ(session_.CurDBName, QStringLiteral("网络账套"));
     EXPECT_EQ(session_.ServerDir, canonicalWithSlash(netDir()));

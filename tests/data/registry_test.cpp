@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "core/password_hash.h"
 #include "core/sysset_ini.h"
 #include "data/account_set_registry.h"
 #include "tdm_test_support.h"
@@ -106,7 +107,8 @@ TEST_F(RegistryTest, CreatingCopiesTheTemplateAndRegistersIt) {
     ASSERT_EQ(registry_->rowCount(), 1);
     const AccountSetEntry e = registry_->entry(0);
     EXPECT_EQ(e.name, QStringLiteral("二店"));
-    EXPECT_EQ(e.password, QStringLiteral("946"));
+    EXPECT_TRUE(PasswordHash::isHash(e.password)) << e.password.toStdString();
+    EXPECT_TRUE(PasswordHash::verify(e.password, QStringLiteral("946")));
     EXPECT_EQ(e.note, QStringLiteral("第二家店"));
     EXPECT_EQ(e.date, QDate::currentDate());
     // The copy is a working account set.
@@ -130,7 +132,8 @@ TEST_F(RegistryTest, TheDefaultPasswordComesFromTheSettingsWhenSet) {
                                       QStringLiteral("8888")));
     ASSERT_EQ(registry_->createAccountSet(QStringLiteral("四店"), QString()), AccountSetRegistry::CreateResult::Created);
     ASSERT_TRUE(registry_->LoadMultiDB());
-    EXPECT_EQ(registry_->entry(rowOf(QStringLiteral("四店"))).password, QStringLiteral("8888"));
+    EXPECT_TRUE(PasswordHash::verify(registry_->entry(rowOf(QStringLiteral("四店"))).password,
+                                     QStringLiteral("8888")));
 
     prompts_.clear();
     prompts_.answerYesNo(true);
@@ -212,6 +215,49 @@ TEST_F(RegistryTest, DeletingChecksInOrderAndNeedsTheRightPassword) {
     EXPECT_EQ(registry_->rowCount(), 2);
 }
 
+// Account-set passwords are never readable in the registry file: rows of an older registry that hold
+// the text are rewritten as its hash when the list is loaded, and the same password still works.
+TEST_F(RegistryTest, PasswordsStoredAsTextAreRewrittenAsTheirHash) {
+    const struct {
+        const char* name;
+        const char* stored;  // as an older installation wrote it
+        const char* typed;
+    } rows[] = {
+        {"账套一", "946", "946"},
+        {"二店", " abc ", "abc"},
+        {"三店", "中文密码", " 中文密码 "},
+    };
+    for (const auto& r : rows) {
+        if (!QFileInfo::exists(fileOf(QString::fromUtf8(r.name)))) {
+            ASSERT_EQ(
+                template_copy::copyDatabase(template_copy::templatePath(), fileOf(QString::fromUtf8(r.name))),
+                QString());
+        }
+        addRow(QString::fromUtf8(r.name), QString::fromUtf8(r.stored));
+    }
+    fb::Connection con(db_.registryParams());
+    const DataSet file = con.query(QStringLiteral("SELECT DBNAME, DBPWD FROM MUTILDBTABLE"));
+    con.close();
+    ASSERT_EQ(file.rowCount(), 3);
+    for (int i = 0; i < file.rowCount(); ++i)
+        EXPECT_TRUE(PasswordHash::isHash(file.value(i, 1).toString()))
+            << file.value(i, 1).toString().toStdString();
+
+    for (const auto& r : rows) {
+        const int row = rowOf(QString::fromUtf8(r.name));
+        prompts_.clear();
+        prompts_.answerYesNo(true);
+        prompts_.answerPassword(QStringLiteral("wrong"));
+        EXPECT_FALSE(registry_->deleteAccountSet(row)) << r.name;
+        prompts_.clear();
+        prompts_.answerYesNo(true);
+        prompts_.answerPassword(QString::fromUtf8(r.typed));
+        EXPECT_TRUE(registry_->deleteAccountSet(row))
+            << r.name << prompts_.transcript().join('|').toStdString();
+        ASSERT_TRUE(registry_->LoadMultiDB());
+    }
+}
+
 TEST_F(RegistryTest, DeletingNeverTouchesTheTemplateOrFilesOutsideTheDataFolder) {
     const QString outside = db_.appPath() + QStringLiteral("/secret.FDB");
     ASSERT_EQ(template_copy::copyDatabase(template_copy::templatePath(), outside), QString());
@@ -264,9 +310,11 @@ TEST_F(RegistryTest, ChangingThePassword) {
     for (const char* a : {" 946 ", " 新密码 ", "新密码"}) prompts_.answerPassword(QString::fromUtf8(a));
     EXPECT_TRUE(registry_->changePassword(row));
     EXPECT_EQ(prompts_.transcript().last(), QStringLiteral("友情提示: 该账套的新密码修改成功，请记住新密码。"));
-    EXPECT_EQ(registry_->entry(row).password, QStringLiteral("新密码"));  // the list shows it at once
+    EXPECT_TRUE(PasswordHash::verify(registry_->entry(row).password, QStringLiteral("新密码")));  // at once
     ASSERT_TRUE(registry_->LoadMultiDB());
-    EXPECT_EQ(registry_->entry(rowOf(QStringLiteral("账套一"))).password, QStringLiteral("新密码"));
+    const QString stored = registry_->entry(rowOf(QStringLiteral("账套一"))).password;
+    EXPECT_TRUE(PasswordHash::isHash(stored)) << stored.toStdString();
+    EXPECT_TRUE(PasswordHash::verify(stored, QStringLiteral("新密码")));
 
     // The old password no longer deletes; an empty new password is accepted.
     prompts_.clear();

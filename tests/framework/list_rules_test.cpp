@@ -118,10 +118,11 @@ TEST(SearchConditionTest, BuildSearchWhere) {
     const Case cases[] = {
         {name, "", false, SearchWhere::Status::Ok, ""},
         {name, "   ", true, SearchWhere::Status::Ok, ""},
-        {name, " 苹果 ", false, SearchWhere::Status::Ok, " WHERE SpName LIKE '%苹果%'"},
+        {name, " 苹果 ", false, SearchWhere::Status::Ok, " WHERE SpName LIKE '%苹果%' ESCAPE '\\'"},
         {name, "苹果", true, SearchWhere::Status::Ok, " WHERE SpName = '苹果'"},
         {name, "O'Brien", true, SearchWhere::Status::Ok, " WHERE SpName = 'O''Brien'"},
-        {name, "x' OR '1'='1", false, SearchWhere::Status::Ok, " WHERE SpName LIKE '%x'' OR ''1''=''1%'"},
+        {name, "x' OR '1'='1", false, SearchWhere::Status::Ok,
+         " WHERE SpName LIKE '%x'' OR ''1''=''1%' ESCAPE '\\'"},
         {date, "2024-02-29", false, SearchWhere::Status::Ok,
          " WHERE InputDate BETWEEN '2024-02-29' AND '2024-02-29'"},
         {date, "2023-02-29", false, SearchWhere::Status::InvalidDate, ""},
@@ -144,7 +145,7 @@ TEST(SearchConditionTest, BillSearchPieces) {
     EXPECT_EQ(fields.size(), 2);
 
     EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("cusname"), QStringLiteral("张"), true),
-              QStringLiteral(" AND CusName LIKE '%张%'"));
+              QStringLiteral(" AND CusName LIKE '%张%' ESCAPE '\\'"));
     EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("CusName"), QStringLiteral("张'三"), false),
               QStringLiteral(" AND CusName='张''三'"));
     EXPECT_EQ(bill_search::FieldCondition(fields, QStringLiteral("CusName"), QStringLiteral("  "), false),

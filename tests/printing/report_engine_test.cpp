@@ -5,15 +5,17 @@
 #include <QDate>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "core/decimal.h"
 #include "data/dataset.h"
+#include "framework/widget_test_support.h"
 #include "printing/report/barcode_encoder.h"
 #include "printing/report/report_expression.h"
 #include "printing/report/report_painter.h"
 #include "printing/report/report_renderer.h"
 #include "printing/report/report_template_format.h"
-#include "framework/widget_test_support.h"
+#include "printing/report/report_template_limits.h"
 #include "printing_test_support.h"
 
 namespace {
@@ -99,6 +101,33 @@ TEST(ReportExpressionTest, EvaluatesTheTemplateLanguage) {
     }
 }
 
+// Nesting deep enough to exhaust the stack is refused as a fault of the expression.
+TEST(ReportExpressionTest, RefusesNestingBeyondItsBound) {
+    const struct {
+        QString text;
+        bool accepted;
+    } cases[] = {
+        {QStringLiteral("(").repeated(20) + QStringLiteral("1") + QStringLiteral(")").repeated(20), true},
+        {QStringLiteral("(").repeated(100000) + QStringLiteral("1") + QStringLiteral(")").repeated(100000),
+         false},
+        {QStringLiteral("-").repeated(100000) + QStringLiteral("1"), false},
+        {QStringLiteral("Trim(").repeated(100000) + QStringLiteral("'a'") +
+             QStringLiteral(")").repeated(100000),
+         false},
+    };
+    const TestScope scope;
+    for (const auto& c : cases) {
+        try {
+            ReportExpression::evaluate(c.text, scope);
+            EXPECT_TRUE(c.accepted) << c.text.left(20).toStdString();
+        } catch (const ReportExpressionError& e) {
+            EXPECT_FALSE(c.accepted) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("嵌套超过"))) << e.message().toStdString();
+            EXPECT_LT(e.message().size(), 200);
+        }
+    }
+}
+
 TEST(ReportExpressionTest, FaultsNameTheProblem) {
     const struct {
         const char* expression;
@@ -165,6 +194,145 @@ TEST(ReportTemplateFormatTest, RefusesWhatIsNotATemplate) {
         } catch (const ReportFormatError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.part))) << e.message().toStdString();
         }
+    }
+}
+
+// Templates that would make printing allocate or draw without limit are refused when they are read,
+// with the bound they break; templates at the bounds still read.
+TEST(ReportTemplateFormatTest, RefusesTemplatesBeyondTheBounds) {
+    const auto bill = [] { return printing_test::sampleBill(); };
+    // The footer band last, holding as many items as make `total` in all.
+    const auto withItems = [](ReportTemplate t, int total) {
+        ReportBand footer = *t.band(BandKind::Footer);
+        t.bands.removeIf([](const ReportBand& b) { return b.kind == BandKind::Footer; });
+        int others = 0;
+        for (const ReportBand& b : t.bands) others += b.items.size();
+        footer.items.fill(ReportItem(), std::max(1, total - others));
+        t.bands << footer;
+        return t;
+    };
+    const struct {
+        const char* what;
+        std::function<ReportTemplate()> make;
+        const char* refusal;  // nullptr: accepted
+    } cases[] = {
+        {"A0 portrait",
+         [&] {
+             auto t = bill();
+             t.pageWidth = 841;
+             t.pageHeight = 1189;
+             return t;
+         },
+         nullptr},
+        {"A0 landscape",
+         [&] {
+             auto t = bill();
+             t.pageWidth = 1189;
+             t.pageHeight = 841;
+             return t;
+         },
+         nullptr},
+        {"larger than A0",
+         [&] {
+             auto t = bill();
+             t.pageWidth = 900;
+             t.pageHeight = 900;
+             return t;
+         },
+         "纸张"},
+        {"1e300 mm",
+         [&] {
+             auto t = bill();
+             t.pageWidth = 1e300;
+             return t;
+         },
+         "纸张"},
+        {"200 pt",
+         [&] {
+             auto t = withItems(bill(), 1);
+             t.bands.last().items[0].font.size = 200;
+             return t;
+         },
+         nullptr},
+        {"1e9 pt",
+         [&] {
+             auto t = withItems(bill(), 1);
+             t.bands.last().items[0].font.size = 1e9;
+             return t;
+         },
+         "字号"},
+        {"item far off",
+         [&] {
+             auto t = withItems(bill(), 1);
+             t.bands.last().items[0].x = 1e12;
+             return t;
+         },
+         "位置"},
+        {"line 1 km wide",
+         [&] {
+             auto t = withItems(bill(), 1);
+             t.bands.last().items[0].lineWidth = 1e6;
+             return t;
+         },
+         "线宽"},
+        {"10 000 000 padding rows",
+         [&] {
+             auto t = bill();
+             t.band(BandKind::DetailData)->padRows = QStringLiteral("10000000");
+             return t;
+         },
+         "补足空行"},
+        {"a page of padding rows",
+         [&] {
+             auto t = bill();
+             t.band(BandKind::DetailData)->padRows = QStringLiteral("46");
+             return t;
+         },
+         nullptr},
+        {"5000 items", [&] { return withItems(bill(), ReportTemplateLimits::kMaxItems); }, nullptr},
+        {"5001 items", [&] { return withItems(bill(), ReportTemplateLimits::kMaxItems + 1); }, "项目"},
+        {"33 bands",
+         [&] {
+             auto t = bill();
+             while (t.bands.size() <= ReportTemplateLimits::kMaxBands) t.bands << ReportBand();
+             return t;
+         },
+         "数据带"},
+    };
+    for (const auto& c : cases) {
+        const QByteArray stored = ReportTemplateFormat::write(c.make());
+        try {
+            ReportTemplateFormat::read(stored);
+            EXPECT_EQ(c.refusal, nullptr) << c.what << " was accepted";
+        } catch (const ReportFormatError& e) {
+            ASSERT_NE(c.refusal, nullptr) << c.what << ": " << e.message().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("报表格式超出允许的范围：")) &&
+                        e.message().contains(QString::fromUtf8(c.refusal)))
+                << c.what << ": " << e.message().toStdString();
+        }
+    }
+    // A text longer than any template is refused before it is parsed.
+    QByteArray huge = ReportTemplateFormat::write(bill());
+    huge.append(QByteArray(ReportTemplateLimits::kMaxBytes, ' '));
+    EXPECT_THROW(ReportTemplateFormat::read(huge), ReportFormatError);
+}
+
+// Padding given by an expression is bounded when the bill is printed: more rows than one page holds
+// are refused instead of rendered.
+TEST(ReportRendererTest, RefusesPaddingBeyondOnePage) {
+    ReportTemplate t = printing_test::sampleBill();
+    t.band(BandKind::DetailData)->padRows = QStringLiteral("SumRow * 10000");
+    const DataSet master = header();
+    const DataSet detail = lines(3);
+    ReportData data;
+    data.master = &master;
+    data.detail = &detail;
+    data.variables = {{QStringLiteral("SumRow"), 10}, {QStringLiteral("RecordCount"), 3}};
+    try {
+        ReportRenderer::render(t, data);
+        ADD_FAILURE() << "100 000 padding rows were rendered";
+    } catch (const ReportFormatError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("补足空行 100000 行"))) << e.message().toStdString();
     }
 }
 

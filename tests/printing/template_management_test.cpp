@@ -97,6 +97,57 @@ TEST_F(TemplateManagementTest, ImportRefusesAFileThatIsNoTemplate) {
     EXPECT_TRUE(prompts_.calls().isEmpty());
 }
 
+// Template files beyond the bounds are refused on import, a huge one without being read whole; a
+// template in the account set beyond them is refused when it would print, and nothing is rendered.
+TEST_F(TemplateManagementTest, TemplatesBeyondTheBoundsAreNeitherImportedNorPrinted) {
+    ReportTemplate padded = printing_test::sampleBill();
+    padded.band(BandKind::DetailData)->padRows = QStringLiteral("10000000");
+    ReportTemplate hugeFont = printing_test::sampleBill();
+    hugeFont.bands.first().items.first().font.size = 1e9;
+    QByteArray hugeFile = ReportTemplateFormat::write(printing_test::sampleBill());
+    hugeFile.append(QByteArray(8 * 1024 * 1024, ' '));
+    const struct {
+        const char* name;
+        QByteArray file;
+        const char* reason;
+    } cases[] = {
+        {"补空行", ReportTemplateFormat::write(padded), "补足空行 10000000 行"},
+        {"大字号", ReportTemplateFormat::write(hugeFont), "字号"},
+        {"大文件", hugeFile, "字节"},
+    };
+    for (const auto& c : cases) {
+        prompts_.clear();
+        svc().importTemplate(
+            dialogAnswer(QString::fromUtf8(c.name), writeFile(QStringLiteral("bad.fr3"), c.file)));
+        ASSERT_EQ(prompts_.calls().size(), 1) << c.name;
+        EXPECT_TRUE(
+            prompts_.calls().first().text.startsWith(QStringLiteral("导入失败：报表格式超出允许的范围：")))
+            << prompts_.calls().first().text.toStdString();
+        EXPECT_TRUE(prompts_.calls().first().text.contains(QString::fromUtf8(c.reason)))
+            << prompts_.calls().first().text.toStdString();
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM REPORTS WHERE REPORTNAME=:n"),
+                        {{QStringLiteral("n"), QString::fromUtf8(c.name)}}),
+                  0);
+
+        // The same template written into the account set by other means.
+        dm_->execute(QStringLiteral("UPDATE REPORTS SET REPORTOBJ=:o WHERE REPORTNAME=:n"),
+                     {{QStringLiteral("o"), c.file}, {QStringLiteral("n"), kIssueTemplate}});
+        ASSERT_TRUE(svc().selectName(kIssueTemplate));
+        svc().setKeepOpen(true);
+        svc().setPrinter(QStringLiteral("办公室打印机"));
+        prompts_.clear();
+        EXPECT_FALSE(svc().preview());
+        EXPECT_FALSE(svc().printDirect());
+        ASSERT_EQ(prompts_.calls().size(), 2) << prompts_.transcript().join(QLatin1Char('|')).toStdString();
+        for (const auto& call : prompts_.calls())
+            EXPECT_TRUE(call.text.startsWith(QStringLiteral("错误信息：报表格式超出允许的范围：")) &&
+                        call.text.contains(QString::fromUtf8(c.reason)))
+                << call.text.toStdString();
+        EXPECT_EQ(output_.previews, 0);
+        EXPECT_TRUE(output_.jobs.isEmpty());
+    }
+}
+
 TEST_F(TemplateManagementTest, ExportAppendsFr3WhenMissing) {
     ASSERT_TRUE(svc().selectName(kIssueTemplate));
     const QByteArray stored =

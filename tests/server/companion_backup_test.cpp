@@ -10,89 +10,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "companion_test_support.h"
+#include "companion_firebird_fixture.h"
 #include "core/backup_stream.h"
 #include "data/companion_client.h"
-#include "support/firebird_server.h"
 
 namespace {
 
-const QString kAccountSet = QStringLiteral("测试账套");
+const QString kAccountSet = kServedAccountSet;
 
-// Runs a query on a database file with the embedded engine, in lock and temporary folders of its own,
-// so that it shares nothing with the private server.
-bool queryEmbedded(const QString& file, const QString& sql, QString& output) {
-    static QTemporaryDir lock;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("FIREBIRD_LOCK"), lock.path());
-    env.insert(QStringLiteral("FIREBIRD_TMP"), lock.path());
-    env.remove(QStringLiteral("FIREBIRD"));
-    return FirebirdTestServer::runIsqlWith(
-        env, QStringLiteral("CONNECT '%1';\n%2\n").arg(FirebirdTestServer::quoted(file), sql), &output,
-        {QStringLiteral("-user"), QStringLiteral("SYSDBA")});
-}
-
-class CompanionBackupTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        serverTestApp();
-        firebird_ = new FirebirdTestServer;
-        if (!firebird_->start()) return;
-        // The account set is open in the server while the service copies it.
-        created_ = firebird_->createDatabase(
-            QDir(firebird_->dataDir()).filePath(kAccountSet + QStringLiteral(".FDB")),
-            QStringLiteral(
-                "CREATE TABLE ZLSPINFO (SPCODE VARCHAR(20), SPNAME VARCHAR(100), PRICE NUMERIC(18,4));\n"
-                "COMMIT;\n"
-                "INSERT INTO ZLSPINFO VALUES ('S00001', '红色圆珠笔', 12.3456);\n"
-                "INSERT INTO ZLSPINFO VALUES ('S00002', '笔记本', 8.5);\n"),
-            &createOutput_);
-    }
-    static void TearDownTestSuite() {
-        delete firebird_;
-        firebird_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_TRUE(firebird_->running()) << firebird_->error().toStdString();
-        ASSERT_TRUE(created_) << createOutput_.toStdString();
-        ASSERT_TRUE(work_.isValid());
-        QDir(work_.path()).mkpath(QStringLiteral("backup"));
-    }
-
-    QStringList serviceArguments(const QString& passwordFile) const {
-        return {QStringLiteral("--data-dir"),
-                firebird_->dataDir(),
-                QStringLiteral("--backup-dir"),
-                work_.filePath(QStringLiteral("backup")),
-                QStringLiteral("--work-dir"),
-                work_.path(),
-                QStringLiteral("--firebird-server"),
-                firebird_->serverAddress(),
-                QStringLiteral("--firebird-password-file"),
-                passwordFile};
-    }
-
-    // The rows of the account set in a database image, as isql prints them.
-    static void expectAccountSetRows(const QString& imageFile) {
-        QString rows;
-        ASSERT_TRUE(queryEmbedded(
-            imageFile, QStringLiteral("SELECT SPCODE, SPNAME, PRICE FROM ZLSPINFO ORDER BY SPCODE;"), rows))
-            << rows.toStdString();
-        EXPECT_TRUE(rows.contains(QStringLiteral("红色圆珠笔"))) << rows.toStdString();
-        EXPECT_TRUE(rows.contains(QStringLiteral("12.3456"))) << rows.toStdString();
-        EXPECT_TRUE(rows.contains(QStringLiteral("笔记本"))) << rows.toStdString();
-    }
-
-    static FirebirdTestServer* firebird_;
-    static bool created_;
-    static QString createOutput_;
-    QTemporaryDir work_;
-};
-
-FirebirdTestServer* CompanionBackupTest::firebird_ = nullptr;
-bool CompanionBackupTest::created_ = false;
-QString CompanionBackupTest::createOutput_;
+using CompanionBackupTest = CompanionFirebirdTest;
 
 TEST_F(CompanionBackupTest, DownloadInflatesToADatabaseWithTheAccountSetsRows) {
     CompanionProcess service(work_.filePath(QStringLiteral("companion.log")));
@@ -120,10 +46,7 @@ TEST_F(CompanionBackupTest, DownloadInflatesToADatabaseWithTheAccountSetsRows) {
     // The service's password never shows in its log; its temporary copies are gone.
     service.stop();
     EXPECT_FALSE(service.log().contains(firebird_->password()));
-    const QStringList leftovers =
-        QDir(work_.path())
-            .entryList({QStringLiteral("ximo-companion*")}, QDir::AllEntries | QDir::NoDotAndDotDot);
-    EXPECT_TRUE(leftovers.isEmpty()) << leftovers.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(workLeftovers().isEmpty()) << workLeftovers().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(CompanionBackupTest, BakWritesABackupFileIntoItsBackupFolder) {
@@ -183,6 +106,45 @@ TEST_F(CompanionBackupTest, WrongPasswordFailsWithTheServersReason) {
         << dbk.error.toStdString();
     EXPECT_EQ(out.size(), 0);
     EXPECT_TRUE(QDir(work_.filePath(QStringLiteral("backup"))).entryList(QDir::Files).isEmpty());
+}
+
+// An image the engine's validation finds fault with never leaves the server: both requests fail with
+// the validation's own summary and leave nothing behind.
+TEST_F(CompanionBackupTest, AnImageThatFailsValidationIsNotHandedOut) {
+    const QString validator = work_.filePath(QStringLiteral("fbsvcmgr-finding-damage"));
+    {
+        QFile f(validator);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(
+            "#!/bin/sh\necho 'Summary of validation errors' >&2\n"
+            "printf -- '-\\tNumber of index page errors\\t: 3\\n' >&2\nexit 1\n");
+        ASSERT_TRUE(
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    }
+    CompanionProcess service(work_.filePath(QStringLiteral("companion.log")));
+    ASSERT_TRUE(service.start(serviceArguments(firebird_->passwordFile())
+                              << QStringLiteral("--fbsvcmgr") << validator))
+        << service.error().toStdString();
+    const QString refusal = QStringLiteral("账套 %1 备份失败：备份数据校验发现错误：").arg(kAccountSet);
+
+    const CompanionReply bak =
+        CompanionClient::requestBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet);
+    ASSERT_TRUE(bak.ok) << bak.error.toStdString();
+    EXPECT_TRUE(bak.text.startsWith(refusal)) << bak.text.toStdString();
+    EXPECT_TRUE(bak.text.contains(QStringLiteral("Number of index page errors : 3")))
+        << bak.text.toStdString();
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    const CompanionReply dbk =
+        CompanionClient::downloadBackup(QStringLiteral("127.0.0.1"), service.port(), kAccountSet, out);
+    EXPECT_FALSE(dbk.ok);
+    EXPECT_TRUE(dbk.error.startsWith(refusal)) << dbk.error.toStdString();
+    EXPECT_EQ(out.size(), 0);
+    EXPECT_TRUE(
+        QDir(work_.filePath(QStringLiteral("backup"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(service.stop());
+    EXPECT_TRUE(workLeftovers().isEmpty()) << workLeftovers().join(QLatin1Char(' ')).toStdString();
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The companion service as a real process: its answers, what it refuses, and how it treats clients.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <memory>
+#include <vector>
 
 #include "companion_test_support.h"
 #include "data/companion_client.h"
@@ -50,6 +54,16 @@ protected:
         ASSERT_TRUE(
             QFile::link(path(QStringLiteral("outside/secret.FDB")), path(QStringLiteral("data/link.FDB"))));
         QDir(root_.path()).mkpath(QStringLiteral("data/sub.FDB"));
+        // The registry and the template under names of account sets.
+        ASSERT_TRUE(writeFile(path(QStringLiteral("data/xmSale.FDB")), "template"));
+        ASSERT_TRUE(
+            QFile::link(path(QStringLiteral("data/MUTILDB.FDB")), path(QStringLiteral("data/reg.FDB"))));
+        ASSERT_TRUE(QFile::link(QStringLiteral("MUTILDB.FDB"), path(QStringLiteral("data/relative.FDB"))));
+        ASSERT_TRUE(
+            QFile::link(path(QStringLiteral("data/xmSale.FDB")), path(QStringLiteral("data/tmpl.FDB"))));
+        ASSERT_EQ(::link(QFile::encodeName(path(QStringLiteral("data/MUTILDB.FDB"))).constData(),
+                         QFile::encodeName(path(QStringLiteral("data/hard.FDB"))).constData()),
+                  0);
     }
 
     QString path(const QString& relative) const { return root_.filePath(relative); }
@@ -97,6 +111,12 @@ TEST_F(CompanionServiceTest, RefusesNamesThatAreNoAccountSetOfItsDataFolder) {
         {"sub", QStringLiteral("服务器上没有该账套：sub")},    // a folder, not a file
         {"MUTILDB", QStringLiteral("MUTILDB 不是账套，不能备份。")},
         {"mutildb", QStringLiteral("mutildb 不是账套，不能备份。")},
+        {"xmsale", QStringLiteral("xmsale 不是账套，不能备份。")},
+        // The registry or the template reached through another name.
+        {"reg", QStringLiteral("reg 不是账套，不能备份。")},
+        {"relative", QStringLiteral("relative 不是账套，不能备份。")},
+        {"tmpl", QStringLiteral("tmpl 不是账套，不能备份。")},
+        {"hard", QStringLiteral("hard 不是账套，不能备份。")},
     };
     for (const Case& c : cases) {
         for (const char* word : {"bak", "DBK"}) {
@@ -144,6 +164,95 @@ TEST_F(CompanionServiceTest, DropsASilentClientWithoutBlockingOthers) {
     EXPECT_EQ(silent.bytesAvailable(), 0);
 }
 
+// A request must be complete within the request time from its first byte: a client that keeps
+// sending a byte now and then does not keep its connection, and others are answered meanwhile.
+TEST_F(CompanionServiceTest, ARequestTricklingInIsDroppedAtItsDeadline) {
+    CompanionProcess service(path(QStringLiteral("companion.log")));
+    ASSERT_TRUE(service.start(baseArguments() << QStringLiteral("--request-timeout") << QStringLiteral("1")
+                                              << QStringLiteral("--idle-timeout") << QStringLiteral("30")))
+        << service.error().toStdString();
+    QTcpSocket drip;
+    drip.connectToHost(QStringLiteral("127.0.0.1"), service.port());
+    ASSERT_TRUE(drip.waitForConnected(5000));
+    QElapsedTimer sinceFirstByte;
+    sinceFirstByte.start();
+    const QByteArray request = QByteArray("dir").repeated(20);  // never a line end
+    for (int i = 0; i < request.size() && drip.state() == QAbstractSocket::ConnectedState; ++i) {
+        drip.write(request.mid(i, 1));
+        drip.waitForBytesWritten(1000);
+        if (drip.waitForDisconnected(200)) break;
+        if (i == 2) {
+            const CompanionReply r =
+                CompanionClient::requestDir(QStringLiteral("127.0.0.1"), service.port(), 5000);
+            EXPECT_TRUE(r.ok) << r.error.toStdString();
+        }
+    }
+    EXPECT_EQ(drip.state(), QAbstractSocket::UnconnectedState) << "still served after the deadline";
+    EXPECT_GE(sinceFirstByte.elapsed(), 900);
+    EXPECT_LT(sinceFirstByte.elapsed(), 3000);
+    EXPECT_EQ(drip.bytesAvailable(), 0);
+}
+
+// Connections past the caps, in total and per client address, are closed at once; a freed slot is
+// taken again.
+TEST_F(CompanionServiceTest, ConnectionsPastTheCapsAreClosedAtOnce) {
+    CompanionProcess service(path(QStringLiteral("companion.log")));
+    ASSERT_TRUE(service.start(baseArguments()
+                              << QStringLiteral("--max-connections") << QStringLiteral("3")
+                              << QStringLiteral("--max-connections-per-client") << QStringLiteral("2")))
+        << service.error().toStdString();
+    std::vector<std::unique_ptr<QTcpSocket>> open;
+    // Connects from a loopback address of its own; true when the service keeps the connection.
+    auto kept = [&](const char* from) {
+        auto s = std::make_unique<QTcpSocket>();
+        s->bind(QHostAddress(QString::fromLatin1(from)));
+        s->connectToHost(QStringLiteral("127.0.0.1"), service.port());
+        if (!s->waitForConnected(5000)) return false;
+        const bool closed = s->state() == QAbstractSocket::UnconnectedState || s->waitForDisconnected(1000);
+        if (!closed) open.push_back(std::move(s));
+        return !closed;
+    };
+    EXPECT_TRUE(kept("127.0.0.2"));
+    EXPECT_TRUE(kept("127.0.0.2"));
+    EXPECT_FALSE(kept("127.0.0.2")) << "a third connection from one address";
+    EXPECT_TRUE(kept("127.0.0.3"));
+    EXPECT_FALSE(kept("127.0.0.4")) << "a fourth connection in all";
+
+    open.front()->disconnectFromHost();
+    open.front()->waitForDisconnected(2000);
+    open.erase(open.begin());
+    QElapsedTimer freed;
+    freed.start();
+    bool taken = false;
+    while (!taken && freed.elapsed() < 5000) taken = kept("127.0.0.2");
+    EXPECT_TRUE(taken) << "the freed slot is not taken again";
+    EXPECT_TRUE(service.log().contains(QStringLiteral("连接数已达上限"))) << service.log().toStdString();
+}
+
+// A service that was killed could not clean up: the next one removes what it left, and only that.
+TEST_F(CompanionServiceTest, RemovesTheWorkFolderOfAKilledServiceAtStart) {
+    const QDir work(root_.path());
+    const QString dead = QStringLiteral("ximo-companion-999999999");  // above any process id
+    const QString alive = QStringLiteral("ximo-companion-%1").arg(QCoreApplication::applicationPid());
+    const QString other = QStringLiteral("ximo-companion-notes");
+    for (const QString& folder : {dead, alive, other}) {
+        ASSERT_TRUE(work.mkpath(folder + QStringLiteral("/job-x")));
+        ASSERT_TRUE(
+            writeFile(work.filePath(folder + QStringLiteral("/job-x/image.fdb")), "a database image"));
+    }
+    {
+        CompanionProcess service(path(QStringLiteral("companion.log")));
+        ASSERT_TRUE(service.start(baseArguments())) << service.error().toStdString();
+        EXPECT_FALSE(work.exists(dead));
+        EXPECT_TRUE(QFileInfo::exists(work.filePath(alive + QStringLiteral("/job-x/image.fdb"))));
+        EXPECT_TRUE(QFileInfo::exists(work.filePath(other + QStringLiteral("/job-x/image.fdb"))));
+        EXPECT_TRUE(work.exists(QStringLiteral("ximo-companion-%1").arg(service.pid())));
+        EXPECT_TRUE(service.stop());
+    }
+    EXPECT_EQ(work.entryList({QStringLiteral("ximo-companion-*")}, QDir::Dirs | QDir::NoDotAndDotDot),
+              (QStringList{alive, other}));
+}
+
 TEST_F(CompanionServiceTest, ReadsItsIniFileAndRefusesUnsafeOrMissingSettings) {
     const QString ini = path(QStringLiteral("companion.ini"));
     ASSERT_TRUE(writeFile(ini,
@@ -188,6 +297,13 @@ TEST_F(CompanionServiceTest, ReadsItsIniFileAndRefusesUnsafeOrMissingSettings) {
          QStringLiteral("监听地址无效")},
         {baseArguments() << QStringLiteral("--idle-timeout") << QStringLiteral("-1"),
          QStringLiteral("空闲超时无效")},
+        {baseArguments() << QStringLiteral("--request-timeout") << QStringLiteral("0"),
+         QStringLiteral("请求超时无效")},
+        {baseArguments() << QStringLiteral("--max-connections") << QStringLiteral("0"),
+         QStringLiteral("最大连接数无效")},
+        {baseArguments() << QStringLiteral("--max-connections") << QStringLiteral("4")
+                         << QStringLiteral("--max-connections-per-client") << QStringLiteral("5"),
+         QStringLiteral("不能超过最大连接数")},
     };
     for (const Case& c : refused) {
         CompanionProcess service(path(QStringLiteral("refused.log")));

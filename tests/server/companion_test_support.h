@@ -63,16 +63,42 @@ public:
         return fail(QStringLiteral("the service did not start: %1").arg(log()));
     }
 
-    void stop() {
-        if (!process_) return;
+    // SIGTERM, then SIGKILL when the service has not ended 15 s later. True when it ended by itself,
+    // with exit code 0.
+    bool stop() {
+        if (!process_) return false;
+        bool clean = false;
         if (process_->state() != QProcess::NotRunning) {
             process_->terminate();
-            if (!process_->waitForFinished(15000)) {
+            clean = process_->waitForFinished(15000) && process_->exitStatus() == QProcess::NormalExit &&
+                    process_->exitCode() == 0;
+            if (process_->state() != QProcess::NotRunning) {
                 process_->kill();
                 process_->waitForFinished(5000);
             }
         }
         process_.reset();
+        return clean;
+    }
+
+    qint64 pid() const { return process_ ? process_->processId() : 0; }
+    // A line of /proc/<pid>/status, e.g. "VmHWM" (peak resident memory), in KiB; -1 when unknown.
+    qint64 statusKiB(const char* key) const {
+        QFile f(QStringLiteral("/proc/%1/status").arg(pid()));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith(QByteArray(key) + ':'))
+                return line.mid(qstrlen(key) + 1).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+    // CPU time the service has used so far (user and system), in clock ticks.
+    qint64 cpuTicks() const {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid()));
+        if (!f.open(QIODevice::ReadOnly)) return -1;
+        // Fields after the command name, which is in brackets: state is field 3, utime 14, stime 15.
+        const QByteArray text = f.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
     }
 
     quint16 port() const { return port_; }

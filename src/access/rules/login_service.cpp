@@ -4,7 +4,7 @@
 #include "access/rules/new_password_prompt.h"
 #include "access/rules/operator_rules.h"
 #include "access/rules/operator_secrets.h"
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "core/sysset_ini.h"
@@ -14,6 +14,12 @@ LoginService::LoginService(Tdm& dm) : dm_(dm), session_(dm.session()) {}
 
 QString LoginService::nameEmptyText() { return QStringLiteral("操作员名称不能为空。"); }
 QString LoginService::refusedText() { return QStringLiteral("操作员或密码不正确。"); }
+QString LoginService::waitText(int seconds) {
+    return QStringLiteral("为了安全，%1 秒后才能再次登陆。").arg(seconds);
+}
+QString LoginService::tooSoonText(int seconds) {
+    return QStringLiteral("登陆失败次数过多，请 %1 秒后再登陆。").arg(seconds);
+}
 QString LoginService::failedPrefix() { return QStringLiteral("登陆失败，错误信息："); }
 QString LoginService::setupQuestion() {
     return QStringLiteral("您的登陆密码为空，任何人都可以用您的名称登陆本系统。\n为了数据安全，建议您现在设置登陆密码。现在设置吗？");
@@ -48,6 +54,11 @@ LoginService::Result LoginService::login(const QString& name, const QString& pas
         ShowInfo(nameEmptyText());
         return Result::NameEmpty;
     }
+    LoginThrottle& throttle = dm_.loginThrottle();
+    if (const int wait = throttle.secondsToWait(user)) {
+        ShowInfo(tooSoonText(wait));
+        return Result::TooSoon;
+    }
     try {
         WaitScope wait{QString(), QString()};
         const DataSet rows = dm_.query(
@@ -64,13 +75,14 @@ LoginService::Result LoginService::login(const QString& name, const QString& pas
             session_.CurUserPassWord = stored;
             session_.LastLoginUser = user;
             session_.saveKey(session_.sysSetPath(), QStringLiteral("LastLoginUser"));
+            throttle.noteSuccess(user);
             return Result::LoggedIn;
         }
     } catch (const std::exception& e) {
         ShowError(failedPrefix() + FailureText(e));
         return Result::Failed;
     }
-    ShowInfo(refusedText());
+    ShowInfo(refusedText() + QLatin1Char('\n') + waitText(throttle.noteFailure(user)));
     return Result::Refused;
 }
 

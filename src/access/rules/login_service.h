@@ -14,9 +14,10 @@ class LoginService {
 public:
     enum class Result {
         LoggedIn,
-        NameEmpty,      // "操作员名称不能为空。" was shown
-        Refused,        // "操作员或密码不正确。" was shown
-        Failed,         // a database error was shown
+        NameEmpty,  // "操作员名称不能为空。" was shown
+        Refused,    // "操作员或密码不正确。" and the wait before the next try were shown
+        TooSoon,    // the wait after a failed try is not over: said so, the password was not checked
+        Failed,     // a database error was shown
     };
 
     explicit LoginService(Tdm& dm);
@@ -30,6 +31,8 @@ public:
 
     // Checks the trimmed name and password under the wait panel. A stored password from before
     // hashing is replaced by its hash on the way. Writes the name to LastLoginUser on success.
+    // Every failed try makes the next one for that name wait longer (the data module's
+    // LoginThrottle); a try before the wait is over is refused unchecked.
     Result login(const QString& name, const QString& password);
 
     // After a login with an empty password: asks whether to set one now and, when the operator
@@ -41,6 +44,8 @@ public:
 
     static QString nameEmptyText();   // 操作员名称不能为空。
     static QString refusedText();     // 操作员或密码不正确。
+    static QString waitText(int seconds);     // 为了安全，N 秒后才能再次登陆。
+    static QString tooSoonText(int seconds);  // 登陆失败次数过多，请 N 秒后再登陆。
     static QString failedPrefix();    // 登陆失败，错误信息：
     static QString setupQuestion();   // 您的登陆密码为空 ... 现在设置吗？
     static QString setupCaption();    // 设置登陆密码

@@ -6,7 +6,7 @@
 #include "access/rules/failure_text.h"
 #include "access/rules/operator_rules.h"
 #include "access/rules/operator_secrets.h"
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"

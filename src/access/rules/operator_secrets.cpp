@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "data/data_module.h"
 #include "data/fb/transaction.h"
 

@@ -3,7 +3,7 @@
 #include "access/rules/failure_text.h"
 #include "access/rules/new_password_prompt.h"
 #include "access/rules/operator_secrets.h"
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "data/data_module.h"
 #include "data/fb/transaction.h"

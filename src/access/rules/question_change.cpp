@@ -1,7 +1,7 @@
 #include "access/rules/question_change.h"
 
 #include "access/rules/failure_text.h"
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"

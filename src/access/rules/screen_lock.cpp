@@ -1,6 +1,6 @@
 #include "access/rules/screen_lock.h"
 
-#include "access/rules/password_hash.h"
+#include "core/password_hash.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 

@@ -281,7 +281,8 @@ void BillEditorDocument::fillFromPicker(const QVector<GoodsChoice>& goods, int r
 int BillEditorDocument::lookUpTypedCode(int row) {
     const QString typed = grid.trimmed(row, BillGrid::ColCode);
     if (typed.isEmpty() || needWarehouse()) return -1;
-    const QString p = SqlQuote(QStringLiteral("%") + typed + QStringLiteral("%"));
+    // The typed text matches itself: "%" and "_" in it are no wildcards.
+    const QString p = SqlQuote(SqlLikeContains(typed)) + kSqlLikeEscape;
     const QString sql =
         goodsSql(QStringLiteral(" WHERE (a.SPSTATE=TRUE) and (a.IMCode LIKE ") + p +
                  QStringLiteral(" OR a.SpName LIKE ") + p + QStringLiteral(" OR a.SPSN LIKE ") + p +

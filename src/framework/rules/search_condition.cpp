@@ -57,7 +57,7 @@ SearchWhere BuildSearchWhere(const TFieldObj& field, const QString& key, bool ex
         result.where = QStringLiteral(" WHERE ") + column + QStringLiteral(" = ") + SqlQuote(value);
     else
         result.where = QStringLiteral(" WHERE ") + column + QStringLiteral(" LIKE ") +
-                       SqlQuote(QLatin1Char('%') + value + QLatin1Char('%'));
+                       SqlQuote(SqlLikeContains(value)) + kSqlLikeEscape;
     return result;
 }
 
@@ -79,7 +79,7 @@ QString FieldCondition(const SearchFieldList& fields, const QString& fieldName, 
     if (!field) return QString();
     if (like)
         return QStringLiteral(" AND ") + field->FEnName + QStringLiteral(" LIKE ") +
-               SqlQuote(QLatin1Char('%') + v + QLatin1Char('%'));
+               SqlQuote(SqlLikeContains(v)) + kSqlLikeEscape;
     return QStringLiteral(" AND ") + field->FEnName + QLatin1Char('=') + SqlQuote(v);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/session_state.h"
+#include "core/sql_literal.h"
 #include "core/text_utils.h"
 #include "data/data_module.h"
 
@@ -19,7 +20,7 @@ QString Sql(const QString& extra) {
 QVariantMap Params(const QString& ckName, const QString& key) {
     QVariantMap p{{QStringLiteral("ckname"), ckName.trimmed()}};
     if (!key.isEmpty()) {
-        const QString pattern = QStringLiteral("%") + key + QStringLiteral("%");
+        const QString pattern = SqlLikeContains(key);
         p.insert(QStringLiteral("q"), pattern);
         // The mnemonic is compared in upper case on both sides.
         p.insert(QStringLiteral("qu"), pattern.toUpper());
@@ -33,9 +34,13 @@ QString ClassCondition(const QString& idList) {
 }
 
 QString KeyCondition() {
-    return QStringLiteral(
-        " AND (a.SpCode LIKE :q or a.SpName LIKE :q or a.Spkg LIKE :q OR a.SpSn LIKE :q OR UPPER(a.IMCode) "
-        "LIKE :qu OR a.SPNOTE LIKE :q OR a.SpPinPai LIKE :q or a.SpColor LIKE :q)");
+    // The key's "%" and "_" are escaped in the patterns (Params), so that they match themselves.
+    const QString q = QStringLiteral(" LIKE :q") + kSqlLikeEscape;
+    const QString qu = QStringLiteral(" LIKE :qu") + kSqlLikeEscape;
+    return QStringLiteral(" AND (a.SpCode") + q + QStringLiteral(" or a.SpName") + q +
+           QStringLiteral(" or a.Spkg") + q + QStringLiteral(" OR a.SpSn") + q +
+           QStringLiteral(" OR UPPER(a.IMCode)") + qu + QStringLiteral(" OR a.SPNOTE") + q +
+           QStringLiteral(" OR a.SpPinPai") + q + QStringLiteral(" or a.SpColor") + q + QStringLiteral(")");
 }
 
 void Open(Tdm& dm, DataSet& target, const QString& ckName, const QString& extra, const QString& key) {

@@ -13,7 +13,7 @@ bool IsSearchKey(const QString& text) {
 }
 
 QString KeyCondition(const QStringList& columns, const QString& key) {
-    const QString q = SqlQuote(QLatin1Char('%') + key.trimmed() + QLatin1Char('%'));
+    const QString q = SqlQuote(SqlLikeContains(key.trimmed())) + kSqlLikeEscape;
     QStringList terms;
     for (const QString& c : columns) terms << c + QStringLiteral(" LIKE ") + q;
     return QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');

@@ -6,6 +6,7 @@
 #include "core/capital_numerals.h"
 #include "core/decimal.h"
 #include "data/dataset.h"
+#include "printing/report/report_template_limits.h"
 
 ReportExpressionError::ReportExpressionError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
@@ -69,8 +70,24 @@ public:
 
 private:
     [[noreturn]] void fail(const QString& what) const {
-        throw ReportExpressionError(QStringLiteral("表达式“%1”错误：%2").arg(s_, what));
+        const QString shown = s_.size() > 80 ? s_.left(80) + QStringLiteral("…") : s_;
+        throw ReportExpressionError(QStringLiteral("表达式“%1”错误：%2").arg(shown, what));
     }
+    // Every nested part (brackets, arguments, signs) goes one level deeper; the depth is bounded so
+    // that no expression can exhaust the stack.
+    class Nest {
+    public:
+        explicit Nest(Parser& p) : p_(p) {
+            if (++p_.depth_ > ReportTemplateLimits::kMaxExpressionDepth)
+                p_.fail(QStringLiteral("嵌套超过 %1 层").arg(ReportTemplateLimits::kMaxExpressionDepth));
+        }
+        ~Nest() { --p_.depth_; }
+        Nest(const Nest&) = delete;
+        Nest& operator=(const Nest&) = delete;
+
+    private:
+        Parser& p_;
+    };
     void skipSpace() {
         while (pos_ < s_.size() && s_.at(pos_).isSpace()) ++pos_;
     }
@@ -95,6 +112,7 @@ private:
     }
 
     QVariant orExpr() {
+        const Nest nest(*this);
         QVariant v = andExpr();
         while (keyword("or")) {
             const QVariant r = andExpr();
@@ -176,6 +194,7 @@ private:
         }
     }
     QVariant unary() {
+        const Nest nest(*this);
         if (symbol("-")) {
             const QVariant v = unary();
             return dec(-toDecimal(v));
@@ -299,6 +318,7 @@ private:
     const QString& s_;
     const ReportScope& scope_;
     int pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "core/decimal.h"
 #include "data/dataset.h"
 #include "printing/report/report_expression.h"
+#include "printing/report/report_template_format.h"
+#include "printing/report/report_template_limits.h"
 
 namespace {
 
@@ -97,6 +99,13 @@ public:
             if (!detail->padRows.trimmed().isEmpty()) {
                 const QString n = ReportExpression::valueText(ReportExpression::evaluate(detail->padRows, scope_), QStringLiteral("0"));
                 const int pad = n.toInt();
+                // Padding fills one page at most; more would only be pages of empty rows.
+                const int capacity = ReportTemplateLimits::padCapacity(report_, *detail);
+                if (pad > capacity || (pad == 0 && n.toDouble() > capacity))
+                    throw ReportFormatError(
+                        QStringLiteral("报表格式超出允许的范围：补足空行 %1 行（一页最多 %2 行）")
+                            .arg(n)
+                            .arg(capacity));
                 for (int i = 0; i < pad; ++i) {
                     scope_.setVariable(QStringLiteral("Line"), ++line);
                     place(*detail);

@@ -10,7 +10,8 @@
 //   "从表" (variable Line = 1, 2, ...), then as many empty detail rows as the band's padRows
 //   expression gives (fields of "从表" print empty there, Line keeps counting), then the footer.
 // A band that does not fit below the last one starts a new page. Variables Page and TotalPages
-// are available everywhere. Throws ReportExpressionError for a faulty expression.
+// are available everywhere. Throws ReportExpressionError for a faulty expression and
+// ReportFormatError for padding beyond what one page holds.
 class ReportRenderer {
 public:
     static RenderedDocument render(const ReportTemplate& report, const ReportData& data);

@@ -4,6 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "printing/report/report_template_limits.h"
+
 ReportFormatError::ReportFormatError(const QString& message)
     : std::runtime_error(message.toStdString()), message_(message) {}
 
@@ -117,7 +119,6 @@ ReportItem itemFromJson(const QJsonObject& o, const QString& where) {
         const QString family = text(f, "family", where);
         if (!family.isEmpty()) item.font.family = family;
         item.font.size = number(f, "size", item.font.size, where);
-        if (item.font.size <= 0) fail(where + QStringLiteral(" 的字号必须大于0"));
         item.font.bold = flag(f, "bold", false);
         item.font.italic = flag(f, "italic", false);
     }
@@ -174,6 +175,10 @@ QByteArray ReportTemplateFormat::write(const ReportTemplate& report, bool compac
 }
 
 ReportTemplate ReportTemplateFormat::read(const QByteArray& data) {
+    if (data.size() > ReportTemplateLimits::kMaxBytes)
+        throw ReportFormatError(QStringLiteral("报表格式超出允许的范围：%1 字节（最大 %2 字节）")
+                                    .arg(data.size())
+                                    .arg(ReportTemplateLimits::kMaxBytes));
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     if (doc.isNull() || !doc.isObject()) fail(QStringLiteral("不是有效的报表格式文件（") + error.errorString() + QLatin1Char(')'));
@@ -195,6 +200,17 @@ ReportTemplate ReportTemplateFormat::read(const QByteArray& data) {
     }
     if (report.contentWidth() <= 0 || report.contentHeight() <= 0) fail(QStringLiteral("页边距超出了页面"));
     const QJsonArray bands = root.value(QStringLiteral("bands")).toArray();
+    // The counts are bounded before anything is built from them.
+    int itemCount = 0;
+    for (const QJsonValue& b : bands)
+        itemCount += b.toObject().value(QStringLiteral("items")).toArray().size();
+    if (bands.size() > ReportTemplateLimits::kMaxBands || itemCount > ReportTemplateLimits::kMaxItems)
+        throw ReportFormatError(
+            QStringLiteral("报表格式超出允许的范围：%1 个数据带、%2 个项目（最多 %3 个数据带、%4 个项目）")
+                .arg(bands.size())
+                .arg(itemCount)
+                .arg(ReportTemplateLimits::kMaxBands)
+                .arg(ReportTemplateLimits::kMaxItems));
     for (int i = 0; i < bands.size(); ++i) {
         const QJsonObject b = bands.at(i).toObject();
         ReportBand band;
@@ -210,5 +226,6 @@ ReportTemplate ReportTemplateFormat::read(const QByteArray& data) {
             band.items.append(itemFromJson(items.at(j).toObject(), where + QStringLiteral("第%1项").arg(j + 1)));
         report.bands.append(band);
     }
+    ReportTemplateLimits::check(report);
     return report;
 }

@@ -2,13 +2,14 @@
 
 #include <QString>
 
-// Passwords and recovery answers are kept as salted slow hashes (Argon2id through libsodium's
-// crypto_pwhash_str), never as their text. An empty stored value stands for "no password": the
-// template's built-in operator starts that way so that the first login works with an empty box.
+// Operators' passwords, recovery answers and account-set passwords are kept as salted slow hashes
+// (Argon2id through libsodium's crypto_pwhash_str), never as their text. An empty stored value stands for "no
+// password": the template's built-in operator starts that way so that the first login works with an empty
+// box.
 //
-// Account sets written before hashing hold the text itself (at most 20 characters, which no hash
-// fits into). Such a value still verifies, by exact comparison, so nobody is locked out; the
-// callers replace it by a hash at the first occasion (needsRehash).
+// Account sets and registries written before hashing hold the text itself (operators' passwords
+// have at most 20 characters, which no hash fits into). Such a value still verifies, by exact comparison, so
+// nobody is locked out; the callers replace it by a hash at the first occasion (needsRehash).
 class PasswordHash {
 public:
     // The stored form of a secret: empty for an empty secret, else a new hash with its own salt.
