@@ -182,11 +182,13 @@ protected:
         ASSERT_TRUE(SysOptions::createDefaultFile(session_.sysSetPath(), session_.AppPath));
         dm_ = std::make_unique<Tdm>(session_);
         dm_->ConnToLocalFireBird();
-        dm_->inTransaction([](fb::Transaction& tx) { report_fixture::fill(tx); });
+        dm_->inTransaction([this](fb::Transaction& tx) { fillAccountSet(tx); });
         dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
         prompts_.clear();
     }
     void TearDown() override { dm_.reset(); }
+    // The rows of the account set; a fixture of other reports fills its own.
+    virtual void fillAccountSet(fb::Transaction& tx) { report_fixture::fill(tx); }
 
     // ximo-report with these arguments after "--db <fixture>"; out and err are filled.
     int runReport(const QStringList& args) {
