@@ -4,34 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "bill_report_fixture.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
 namespace {
 
-QString reference(const QString& name) {
-    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
+using report_fixture::pickColumns;
+using report_fixture::referenceFile;
 
 const QStringList kMay = {QStringLiteral("--from"), QStringLiteral("2024-05-01"), QStringLiteral("--to"),
                           QStringLiteral("2024-05-31")};
-
-// Chosen columns of every data line, joined by "|".
-QStringList pick(const QStringList& lines, const QList<int>& columns) {
-    QStringList rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(QLatin1Char(','));
-        QStringList chosen;
-        for (int c : columns) chosen << cells.value(c);
-        rows << chosen.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -58,7 +41,7 @@ TEST_F(BillReportCommandTest, EveryReportMatchesItsReferenceFile) {
         QStringList args = QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + kMay;
         if (c.grouping) args << QStringLiteral("--filter") << QString::fromUtf8(c.grouping);
         EXPECT_EQ(runReport(args), 0) << c.file << err_.toStdString();
-        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.file;
+        EXPECT_EQ(out_, referenceFile(QString::fromLatin1(c.file))) << c.file;
         EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
 }
@@ -149,7 +132,7 @@ TEST_F(BillReportCommandTest, EachFilterNarrowsTheResult) {
                                              QStringLiteral("--filter"), QString::fromUtf8(c.filter)} +
                                  kMay;
         ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
-        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
+        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.filter;
     }
 }
 
@@ -177,7 +160,7 @@ TEST_F(BillReportCommandTest, ApprovalChoiceSelectsApprovedUnapprovedOrAllBills)
     for (const auto& c : cases) {
         ASSERT_EQ(runReport(QStringList{"--report", c.report, "--approval", c.approval} + kMay), 0)
             << err_.toStdString();
-        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.approval;
+        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.approval;
     }
     // Receivables, payables and profit count approved bills only and have no such choice.
     for (const char* fixed : {"TfrmYsGetCount", "TfrmYfGetCount", "TfrmSpLR", "TfrmBillLRSum"})

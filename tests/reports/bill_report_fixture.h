@@ -23,7 +23,8 @@
 //       S003 矿泉水 20x0.8=16
 //   RK.20240528-00001 05-28 总仓 unapproved 赵六 K102 供应商乙 20 / 0 / 20 / 0
 //       S001 可乐 10x2=20
-// Goods S001 in category 1 饮料, S002 in 2 碳酸饮料 (under 饮料), S003 in 3 饮用水.
+// Warehouses, categories and goods are those of report_fixture::addMasters: S001 in category 1
+// 饮料, S002 in 2 碳酸饮料 (under 饮料), S003 in 3 饮用水.
 // Stored display names: ZLSPINFO SPCODE 商品代码 and SPNAME 品名; BUSBILL (issue pages, SXCH)
 // SPCODE 货号 and CUSNAME 客户名称; BUSBILL (receipt pages, CKJH) CUSNAME 供应商.
 
@@ -133,32 +134,7 @@ inline void addBill(fb::Transaction& tx, const Bill& b) {
 }
 
 inline void fill(fb::Transaction& tx) {
-    for (const char* w : {"总仓", "分仓"})
-        tx.execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME) VALUES (:w)"),
-                   {{QStringLiteral("w"), QString::fromUtf8(w)}});
-    tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (1, 0, '饮料')"));
-    tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (2, 1, '碳酸饮料')"));
-    tx.execute(QStringLiteral("INSERT INTO ZLSPCLASS (ID, PARENTID, CLASSNAME) VALUES (3, 0, '饮用水')"));
-    const struct {
-        const char *code, *name, *kg, *dw, *color, *pinpai, *sn;
-        int classId;
-    } goods[] = {
-        {"S001", "可乐", "500ml", "瓶", "红", "可口", "6901", 1},
-        {"S002", "雪碧", "330ml", "罐", "绿", "可口", "6902", 2},
-        {"S003", "矿泉水", "1L", "瓶", "白", "农夫", "6903", 3},
-    };
-    for (const auto& g : goods)
-        tx.execute(
-            QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN, "
-                           "CLASSID, SPSTATE) VALUES (:c, :n, :kg, :dw, :color, :pp, :sn, :cls, TRUE)"),
-            {{QStringLiteral("c"), QString::fromLatin1(g.code)},
-             {QStringLiteral("n"), QString::fromUtf8(g.name)},
-             {QStringLiteral("kg"), QString::fromUtf8(g.kg)},
-             {QStringLiteral("dw"), QString::fromUtf8(g.dw)},
-             {QStringLiteral("color"), QString::fromUtf8(g.color)},
-             {QStringLiteral("pp"), QString::fromUtf8(g.pinpai)},
-             {QStringLiteral("sn"), QString::fromLatin1(g.sn)},
-             {QStringLiteral("cls"), g.classId}});
+    report_fixture::addMasters(tx);
     for (const auto& u :
          {std::pair{"K001", "华联超市"}, std::pair{"K002", "华联超市"}, std::pair{"K003", "王'记商行"},
           std::pair{"K101", "供应商甲"}, std::pair{"K102", "供应商乙"}})
