@@ -35,7 +35,8 @@ done
 # The report pages on the benchmark's small account set, when scripts/bench.sh S has made it.
 shotdb="$build/bench/S/data/bench_S.FDB"
 if [ -f "$shotdb" ]; then
-    for entry in mmViewStock mmJXCSUM mmJXCDetail mmInOutDetailByUnit; do
+    for entry in mmViewStock mmJXCSUM mmJXCDetail mmInOutDetailByUnit \
+                 mmCKJHDetail mmCKCount mmSXCHDetail mmXSCount mmYs mmYf mmSpLR mmBillLR; do
         xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" env QT_QPA_PLATFORM=xcb \
             "$build/bin/ximo-screenshot" "$build/bin" "$out/${entry}_1024x768.png" "page:$entry" "$shotdb"
     done

@@ -1,5 +1,6 @@
 #include "reports/report_page.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -16,6 +17,8 @@
 #include "data/data_module.h"
 #include "framework/busy_scope.h"
 #include "framework/data_grid.h"
+#include "framework/grid_column_width.h"
+#include "framework/grid_pager.h"
 #include "framework/rules/error_text.h"
 #include "printing/print_launcher.h"
 #include "reports/report_filter_row.h"
@@ -24,7 +27,8 @@
 #include "reports/rules/report_catalog.h"
 
 TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWidget* parent)
-    : TfrmBaseQueryLeftManager(parent), dm_(dm), runner_(std::move(definition)) {
+    : TfrmBaseQueryLeftManager(parent), dm_(dm), base_(definition), runner_(std::move(definition)) {
+    if (base_.hasVariants()) variant_ = base_.variants.first().text;
     setObjectName(runner_.definition().objectName);
     setWindowTitle(runner_.definition().caption);
     if (!runner_.definition().sharedQuery.isEmpty())
@@ -33,6 +37,7 @@ TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWi
     btnView->hide();
     btnPrint->setVisible(runner_.definition().printKind.has_value());
     buildPanel();
+    connect(pager(), &GridPager::pageLoaded, this, [this] { fitColumns(); });
 }
 
 TfrmReportPage::~TfrmReportPage() = default;
@@ -47,6 +52,15 @@ void TfrmReportPage::buildPanel() {
     grid->removeWidget(btnCount);
     grid->setRowStretch(3, 0);
     int row = 2;
+    if (base_.hasVariants()) {
+        auto* label = new QLabel(base_.variantCaption, tsLeft);
+        label->setObjectName(QStringLiteral("lbType"));
+        cbbType = new QComboBox(tsLeft);
+        cbbType->setObjectName(base_.variantKey);
+        for (const report::ReportVariant& v : base_.variants) cbbType->addItem(v.text);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(cbbType, row++, 1);
+    }
     for (const report::ReportFilter& f : runner_.definition().filters) {
         auto* filterRow = new ReportFilterRow(f, &dm_, tsLeft);
         filterRows << filterRow;
@@ -111,6 +125,7 @@ report::ReportRequest TfrmReportPage::request() const {
         if (const auto value = r->value()) request.filters.insert(r->filter().key, *value);
     if (RadioButton2 && RadioButton2->isChecked()) request.approval = report::Approval::Unapproved;
     if (RadioButton3 && RadioButton3->isChecked()) request.approval = report::Approval::All;
+    if (cbbType) request.variant = cbbType->currentText();
     return request;
 }
 
@@ -122,8 +137,17 @@ void TfrmReportPage::showFailure(const QString& text) {
         ShowError(message);
 }
 
+void TfrmReportPage::fitColumns() {
+    if (runner_.definition().fitColumns) WidenGridColumns(DBGrid);
+}
+
 void TfrmReportPage::RefreshRecord() {
     const report::ReportRequest wanted = request();
+    // A variant chosen since the last run brings its own statement and columns.
+    if (base_.hasVariants() && wanted.variant != variant_) {
+        variant_ = wanted.variant;
+        setDefinition(base_.withVariant(variant_));
+    }
     QString failure;
     {
         BusyScope busy;
@@ -131,6 +155,7 @@ void TfrmReportPage::RefreshRecord() {
         failure = report_page::LoadFirstPage(dm_, runner_, wanted, mainData(), &totals_);
     }
     MainDataChanged();
+    fitColumns();
     report_page::ShowResultTotals(DBGrid, runner_.definition(), failure.isEmpty() ? &totals_ : nullptr,
                                   report_page::FormatsOf(dm_.session()));
     if (!failure.isEmpty()) showFailure(failure);

@@ -5,17 +5,21 @@
 #include "framework/query_left_manager_page.h"
 #include "reports/rules/report_runner.h"
 
+class QComboBox;
 class QLabel;
 class QRadioButton;
 class ReportFilterRow;
 class Tdm;
 
 // A report page with the date panel (TfrmBaseQueryLeftManager) that is a thin view over its
-// definition: the left panel holds one ReportFilterRow per filter, the approval choice "状态选项"
-// where the report has one (each radio button re-runs it) and the report's note. RefreshRecord runs
-// the first page through the data module's paging and the whole-result totals, shown as a second
-// footer row "全部合计"; the pager moves through the rest. Print hands the loaded rows and the period
-// to the print page when the report has a print kind (else the button is hidden); View is hidden.
+// definition: the left panel holds the variant choice where the report has variants (a label and
+// a fixed list named after ReportDefinition::variantKey, read at the next run), one ReportFilterRow
+// per filter, the approval choice "状态选项" where the report has one (each radio button re-runs it)
+// and the report's note. RefreshRecord runs the first page through the data module's paging and the
+// whole-result totals, shown as a second footer row "全部合计"; the pager moves through the rest;
+// a report with fitColumns has its columns fitted to their content after every load. Print hands
+// the loaded rows and the period to the print page when the report has a print kind (else the
+// button is hidden); View is hidden.
 //
 // A report page is its definition plus, where it needs them, overrides:
 //   class TfrmInOutSum : public TfrmReportPage {
@@ -23,14 +27,14 @@ class Tdm;
 //       explicit TfrmInOutSum(Tdm& dm, QWidget* parent = nullptr)
 //           : TfrmReportPage(report::InOutSumReport(), dm, parent) {}
 //   };
-// A page whose statement depends on more than filters (a grouping choice) calls setDefinition()
-// before RefreshRecord; a page that opens a bill on View shows btnView and overrides ViewRecord.
+// A page that opens a bill on View shows btnView and overrides ViewRecord.
 class TfrmReportPage : public TfrmBaseQueryLeftManager {
     Q_OBJECT
 public:
     TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWidget* parent = nullptr);
     ~TfrmReportPage() override;
 
+    // The definition of the last run (for a report with variants: of the variant it ran).
     const report::ReportDefinition& definition() const { return runner_.definition(); }
     // Replaces the definition (columns and statement); the filter rows stay as built.
     void setDefinition(report::ReportDefinition definition);
@@ -51,6 +55,7 @@ public:
     QRadioButton* RadioButton2 = nullptr;  // "统计未审核单据"
     QRadioButton* RadioButton3 = nullptr;  // "统计全部单据"
     QLabel* lbNote = nullptr;
+    QComboBox* cbbType = nullptr;  // the variant choice (its object name is the report's variantKey)
 
 protected:
     void FormCreate() override;
@@ -60,9 +65,12 @@ private:
     void buildPanel();
     void applyCaptions();
     void showFailure(const QString& text);
+    void fitColumns();
 
     Tdm& dm_;
+    const report::ReportDefinition base_;  // as given, with its variants
     report::ReportRunner runner_;
+    QString variant_;  // the variant runner_ runs
     report::ReportTotals totals_;
 };
 

@@ -1,5 +1,6 @@
 #include "reports/report_pages.h"
 
+#include "reports/bill_report_pages.h"
 #include "reports/report_page.h"
 #include "reports/stock_view_page.h"
 
@@ -8,5 +9,13 @@ QWidget* createReportPage(const QString& entryName, Tdm& dm) {
     if (entryName == QLatin1String("mmJXCSUM")) return new TfrmInOutSum(dm);
     if (entryName == QLatin1String("mmJXCDetail")) return new TfrmInOutDetail(dm);
     if (entryName == QLatin1String("mmInOutDetailByUnit")) return new TfrmInOutDetailByUnit(dm);
+    if (entryName == QLatin1String("mmCKJHDetail")) return new TfrmCKJHDetail(dm);
+    if (entryName == QLatin1String("mmCKCount")) return new TfrmCKCount(dm);
+    if (entryName == QLatin1String("mmSXCHDetail")) return new TfrmSXCHDetail(dm);
+    if (entryName == QLatin1String("mmXSCount")) return new TfrmXSCount(dm);
+    if (entryName == QLatin1String("mmYs")) return new TfrmYsGetCount(dm);
+    if (entryName == QLatin1String("mmYf")) return new TfrmYfGetCount(dm);
+    if (entryName == QLatin1String("mmSpLR")) return new TfrmSpLR(dm);
+    if (entryName == QLatin1String("mmBillLR")) return new TfrmBillLRSum(dm);
     return nullptr;
 }

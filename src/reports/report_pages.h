@@ -6,5 +6,5 @@ class QWidget;
 class Tdm;
 
 // The report pages the main menu and the home page open (stock view, in-out summary, movement
-// details); nullptr for entries of other subsystems.
+// details, the bill and money reports of "对账分析"); nullptr for entries of other subsystems.
 QWidget* createReportPage(const QString& entryName, Tdm& dm);

@@ -3,34 +3,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "report_fixture.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
 namespace {
 
-QString reference(const QString& name) {
-    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
+using report_fixture::pickColumns;
+using report_fixture::referenceFile;
 
 const QStringList kMarch = {QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
                             QStringLiteral("2024-03-31")};
-
-// Chosen columns of every data line, joined by "|": a compact picture of which rows came.
-QStringList pick(const QStringList& lines, const QList<int>& columns) {
-    QStringList rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(QLatin1Char(','));
-        QStringList chosen;
-        for (int c : columns) chosen << cells.value(c);
-        rows << chosen.join(QLatin1Char('|'));
-    }
-    return rows;
-}
 
 }  // namespace
 
@@ -51,7 +34,7 @@ TEST_F(ReportCommandTest, EveryReportMatchesItsReferenceFile) {
         QStringList args{QStringLiteral("--report"), QString::fromLatin1(c.report)};
         if (c.dated) args += kMarch;
         EXPECT_EQ(runReport(args), 0) << c.report << err_.toStdString();
-        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.report;
+        EXPECT_EQ(out_, referenceFile(QString::fromLatin1(c.file))) << c.report;
         EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
 }
@@ -109,23 +92,23 @@ TEST_F(ReportCommandTest, EachFilterNarrowsTheResult) {
                          QStringLiteral("--filter"), QString::fromUtf8(c.filter)};
         if (QString::fromLatin1(c.report) != QLatin1String("TfrmViewStock")) args += kMarch;
         ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
-        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
+        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.filter;
     }
 }
 
 TEST_F(ReportCommandTest, ApprovalChoiceSelectsApprovedUnapprovedOrAllBills) {
     const QList<int> key = {1, 12};  // bill, approval state
     ASSERT_EQ(runReport(QStringList{"--report", "TfrmInOutDetail", "--approval", "unapproved"} + kMarch), 0);
-    EXPECT_EQ(pick(outLines(), key), QStringList{"RK.20240320-00001|否"});
+    EXPECT_EQ(pickColumns(outLines(), key), QStringList{"RK.20240320-00001|否"});
     ASSERT_EQ(runReport(QStringList{"--report", "TfrmInOutDetail", "--approval", "all"} + kMarch), 0);
-    EXPECT_EQ(pick(outLines(), key),
+    EXPECT_EQ(pickColumns(outLines(), key),
               (QStringList{"RK.20240301-00001|是", "RK.20240301-00001|是", "RK.20240310-00001|是",
                            "CK.20240315-00001|是", "CK.20240315-00001|是", "RK.20240320-00001|否",
                            "CK.20240331-00001|是"}));
     // The caption names the report as well as the class name.
     ASSERT_EQ(runReport(QStringList{"--report", "往来单位出入库明细", "--approval", "unapproved"} + kMarch),
               0);
-    EXPECT_EQ(pick(outLines(), {3, 13}), QStringList{"供应商甲|矿泉水"});
+    EXPECT_EQ(pickColumns(outLines(), {3, 13}), QStringList{"供应商甲|矿泉水"});
 }
 
 TEST_F(ReportCommandTest, WholeResultTotalsEqualTheSumsOfTheRows) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <QVariantMap>
@@ -103,7 +104,9 @@ inline void setStock(fb::Transaction& tx, const char* warehouse, const char* cod
          {QStringLiteral("p"), dec(price)}});
 }
 
-inline void fill(fb::Transaction& tx) {
+// The warehouses 总仓 and 分仓, the categories 饮料 (1) > 碳酸饮料 (2) and 饮用水 (3), and the goods
+// S001 可乐 (in 1), S002 雪碧 (in 2), S003 矿泉水 (in 3, stopped).
+inline void addMasters(fb::Transaction& tx) {
     for (const char* w : {"总仓", "分仓"})
         tx.execute(QStringLiteral("INSERT INTO ZLCKINFO (CKNAME) VALUES (:w)"),
                    {{QStringLiteral("w"), QString::fromUtf8(w)}});
@@ -142,7 +145,10 @@ inline void fill(fb::Transaction& tx) {
              {QStringLiteral("st"), g.state},
              {QStringLiteral("im"), QString::fromLatin1(g.imcode)},
              {QStringLiteral("note"), QStringLiteral("说明") + QString::fromLatin1(g.code)}});
+}
 
+inline void fill(fb::Transaction& tx) {
+    addMasters(tx);
     addBill(tx, "RK.20240229-00001", "2024-02-29", "总仓", true, "张三", "K001", "供应商甲",
             "2024-02-29 09:00:00", {{"S001", "可乐", "5", "2", "10"}});
     addBill(tx, "RK.20240301-00001", "2024-03-01", "总仓", true, "张三", "K001", "供应商甲",
@@ -166,6 +172,26 @@ inline void fill(fb::Transaction& tx) {
     setStock(tx, "分仓", "S002", "-3", "1.5");
 }
 
+// The text of a reference file of tests/reports/reference.
+inline QString referenceFile(const QString& name) {
+    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
+    return QString::fromUtf8(file.readAll());
+}
+
+// Chosen columns of every data line of a CSV print, joined by "|": a compact picture of which rows
+// came.
+inline QStringList pickColumns(const QStringList& lines, const QList<int>& columns) {
+    QStringList rows;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QStringList cells = lines.at(i).split(QLatin1Char(','));
+        QStringList chosen;
+        for (int c : columns) chosen << cells.value(c);
+        rows << chosen.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
 }  // namespace report_fixture
 
 // The fixture account set opened through the data module (operator 管理员, scripted prompter).
@@ -182,11 +208,13 @@ protected:
         ASSERT_TRUE(SysOptions::createDefaultFile(session_.sysSetPath(), session_.AppPath));
         dm_ = std::make_unique<Tdm>(session_);
         dm_->ConnToLocalFireBird();
-        dm_->inTransaction([](fb::Transaction& tx) { report_fixture::fill(tx); });
+        dm_->inTransaction([this](fb::Transaction& tx) { fillAccountSet(tx); });
         dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
         prompts_.clear();
     }
     void TearDown() override { dm_.reset(); }
+    // The rows of the account set; a fixture of other reports fills its own.
+    virtual void fillAccountSet(fb::Transaction& tx) { report_fixture::fill(tx); }
 
     // ximo-report with these arguments after "--db <fixture>"; out and err are filled.
     int runReport(const QStringList& args) {

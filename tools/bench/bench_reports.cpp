@@ -55,6 +55,15 @@ void BenchSession::measureReports() {
         {report::InOutSumReport(), "in-out summary"},
         {report::InOutDetailReport(), "movement detail"},
         {report::InOutDetailByUnitReport(), "movement detail by unit"},
+        {report::SXCHDetailReport(), "issue line detail"},
+        {report::CKJHDetailReport(), "receipt line detail"},
+        {report::XSCountReport(), "issue statistics by trading unit"},
+        {report::XSCountReport().withVariant(QStringLiteral("按商品统计")), "issue statistics by goods"},
+        {report::CKCountReport(), "receipt statistics by trading unit"},
+        {report::YsGetCountReport(), "receivables"},
+        {report::YfGetCountReport(), "payables"},
+        {report::SpLRReport(), "line profit"},
+        {report::BillLRSumReport(), "bill profit"},
     };
     const int pageSize = session_.iPageSize;
     for (const Case& c : cases) {

@@ -5,11 +5,34 @@
 
 namespace report {
 
+namespace {
+
+// The SYSFIELDINFO rows of a source, as a RowFilter text.
+QString rowsOf(const CaptionSource& source) {
+    QString filter = QStringLiteral("FTABLENAME=") + SqlQuote(source.table);
+    if (!source.flag.isEmpty()) filter += QStringLiteral(" AND FLAG=") + SqlQuote(source.flag);
+    return filter;
+}
+
+// The stored name of a field in the sources, the last source that has one winning; empty: none.
+QString storedName(const QList<CaptionSource>& sources, const QString& field, const DataSet& fieldInfo) {
+    QString name;
+    for (const CaptionSource& source : sources) {
+        if (source.table.isEmpty()) continue;
+        const QString stored = FieldTitlesIn(fieldInfo, rowsOf(source)).value(field.toUpper());
+        if (!stored.isEmpty()) name = stored;
+    }
+    return name;
+}
+
+}  // namespace
+
 QString ColumnCaption(const ReportDefinition& report, const ReportColumn& column, const DataSet& fieldInfo) {
-    const QString table = column.captionTable.isEmpty() ? report.captionTable : column.captionTable;
-    if (table.isEmpty()) return column.caption;
-    const QString stored = FieldTitlesIn(fieldInfo, QStringLiteral("FTABLENAME=") + SqlQuote(table))
-                               .value(column.field.toUpper());
+    const QList<CaptionSource> sources =
+        column.captionTable.isEmpty()
+            ? QList<CaptionSource>{CaptionSource{report.captionTable, QString()}} + report.moreCaptions
+            : QList<CaptionSource>{CaptionSource{column.captionTable, column.captionFlag}};
+    const QString stored = storedName(sources, column.field, fieldInfo);
     return stored.isEmpty() ? column.caption : stored;
 }
 
@@ -21,10 +44,11 @@ QStringList ColumnCaptions(const ReportDefinition& report, const DataSet& fieldI
 
 QString FilterCaption(const ReportFilter& filter, const DataSet& fieldInfo) {
     if (filter.captionField.isEmpty()) return filter.caption;
-    const QString stored = FieldInfoOnlyOneIn(fieldInfo, filter.caption,
-                                              QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME=") +
-                                                  SqlQuote(filter.captionField))
-                               .trimmed();
+    const QString stored =
+        FieldInfoOnlyOneIn(fieldInfo, filter.caption,
+                           rowsOf(CaptionSource{filter.captionTable, filter.captionFlag}) +
+                               QStringLiteral(" AND FFIELDNAME=") + SqlQuote(filter.captionField))
+            .trimmed();
     return stored.isEmpty() ? filter.caption : stored;
 }
 

@@ -8,8 +8,10 @@
 class DataSet;
 
 // Captions as the page shows them: a display name stored in SYSFIELDINFO for a column's field (table
-// ReportColumn::captionTable or the report's captionTable) or a filter's captionField (table
-// ZLSPINFO) replaces the default caption. fieldInfo is a copy of SYSFIELDINFO (Tdm::fdMemField).
+// and flag ReportColumn::captionTable/captionFlag, else the report's captionTable and then its
+// moreCaptions, the last name found winning) or a filter's captionField (ReportFilter::captionTable
+// and captionFlag) replaces the default caption. fieldInfo is a copy of SYSFIELDINFO
+// (Tdm::fdMemField).
 namespace report {
 
 QString ColumnCaption(const ReportDefinition& report, const ReportColumn& column, const DataSet& fieldInfo);

@@ -8,6 +8,14 @@ const QList<ReportDefinition>& Catalog() {
         InOutSumReport(),
         InOutDetailReport(),
         InOutDetailByUnitReport(),
+        CKJHDetailReport(),
+        CKCountReport(),
+        SXCHDetailReport(),
+        XSCountReport(),
+        YsGetCountReport(),
+        YfGetCountReport(),
+        SpLRReport(),
+        BillLRSumReport(),
     };
     return reports;
 }

@@ -22,6 +22,17 @@ ReportDefinition InOutSumReport();
 ReportDefinition InOutDetailReport();
 ReportDefinition InOutDetailByUnitReport();
 
+// The bill and money reports of the menu "对账分析": the line detail lists and bill statistics of
+// receipt and issue bills, receivables and payables, line and bill profit.
+ReportDefinition CKJHDetailReport();
+ReportDefinition CKCountReport();
+ReportDefinition SXCHDetailReport();
+ReportDefinition XSCountReport();
+ReportDefinition YsGetCountReport();
+ReportDefinition YfGetCountReport();
+ReportDefinition SpLRReport();
+ReportDefinition BillLRSumReport();
+
 // Keys of the stock view's filters beside its search fields.
 inline const QString kStockClassKey = QStringLiteral("tvSpClass");
 inline const QString kStockWarehouseKey = QStringLiteral("cbbStock");

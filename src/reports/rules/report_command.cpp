@@ -51,6 +51,12 @@ QString boxText(const ReportFilter& f) {
     return f.match == FilterMatch::Flag ? QStringLiteral("1 启用") : QStringLiteral("文本");
 }
 
+QString variantTexts(const ReportDefinition& report) {
+    QStringList texts;
+    for (const ReportVariant& v : report.variants) texts << v.text;
+    return texts.join(QStringLiteral("、"));
+}
+
 QString accountSetPath(const QString& db, const QString& programDir) {
     if (QFileInfo(db).isFile()) return QFileInfo(db).absoluteFilePath();
     const QString named = QDir(programDir).filePath(QStringLiteral("data/") + db + QStringLiteral(".FDB"));
@@ -170,7 +176,18 @@ std::optional<ReportRequest> RequestFor(const ReportCommand& command, const Repo
             *error = QStringLiteral("过滤条件应写成 键=值：“%1”").arg(given);
             return std::nullopt;
         }
-        const ReportFilter* filter = report.findFilter(given.left(at));
+        const QString key = given.left(at).trimmed();
+        if (report.hasVariants() &&
+            (key.compare(report.variantKey, Qt::CaseInsensitive) == 0 || key == report.variantCaption)) {
+            const ReportVariant* variant = report.findVariant(given.mid(at + 1));
+            if (!variant || given.at(at) != QLatin1Char('=')) {
+                *error = QStringLiteral("“%1”只能是：%2").arg(report.variantCaption, variantTexts(report));
+                return std::nullopt;
+            }
+            request.variant = variant->text;
+            continue;
+        }
+        const ReportFilter* filter = report.findFilter(key);
         if (!filter) {
             *error = QStringLiteral("报表 %1 没有过滤条件“%2”，可用的见 --help。")
                          .arg(report.name, given.left(at));
@@ -204,6 +221,9 @@ QString ReportCommandHelp() {
         if (!notes.isEmpty())
             text += QStringLiteral("（") + notes.join(QStringLiteral("、")) + QStringLiteral("）");
         text += QLatin1Char('\n');
+        if (r.hasVariants())
+            text += QStringLiteral("      --filter %1=<%2>  %3（默认%4）\n")
+                        .arg(r.variantKey, variantTexts(r), r.variantCaption, r.variants.first().text);
         for (const ReportFilter& f : r.filters)
             text += QStringLiteral("      --filter %1=<%2>  %3\n").arg(f.key, boxText(f), f.caption);
     }
@@ -221,16 +241,18 @@ int RunReportCommand(const QStringList& args, const QString& programDir, QTextSt
         out << ReportCommandHelp();
         return kExitOk;
     }
-    const ReportDefinition* report = FindReport(command->reportName);
-    if (!report) {
+    const ReportDefinition* named = FindReport(command->reportName);
+    if (!named) {
         err << QStringLiteral("未知的报表：%1（可用的报表见 --help）").arg(command->reportName) << '\n';
         return kExitUsage;
     }
-    const auto request = RequestFor(*command, *report, QDate::currentDate(), &error);
+    const auto request = RequestFor(*command, *named, QDate::currentDate(), &error);
     if (!request) {
         err << error << '\n';
         return kExitUsage;
     }
+    const ReportDefinition chosen = named->withVariant(request->variant);
+    const ReportDefinition* report = &chosen;
     fb::ConnectParams params;
     params.database = accountSetPath(command->database, programDir);
     if (params.database.isEmpty()) {

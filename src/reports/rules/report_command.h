@@ -18,9 +18,10 @@ class QTextStream;
 // --db is an account-set file, or the name of an account set in the data folder beside the program.
 // --report is a page class name (TfrmInOutSum) or a page caption (进出存汇总). A filter key is the
 // check box's name (btnSpCode) or its caption; "key~value" searches a part of the column where the
-// page offers that (the stock view's search fields). Dated reports default to the current month,
-// the approval choice to approved bills. Values are printed exactly (all significant decimals),
-// dates as yyyy-mm-dd.
+// page offers that (the stock view's search fields). A report with variants takes its choice the
+// same way, by the box's name or label ("cbbType=按经手人统计"), default the first variant. Dated
+// reports default to the current month, the approval choice to approved bills. Values are printed
+// exactly (all significant decimals), dates as yyyy-mm-dd.
 namespace report {
 
 struct ReportCommand {

@@ -24,6 +24,21 @@ QStringList ReportDefinition::sumFields() const {
     return fields;
 }
 
+const ReportVariant* ReportDefinition::findVariant(const QString& text) const {
+    for (const ReportVariant& v : variants)
+        if (v.text.compare(text.trimmed(), Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+ReportDefinition ReportDefinition::withVariant(const QString& text) const {
+    ReportDefinition chosen = *this;
+    if (const ReportVariant* v = findVariant(text)) {
+        chosen.statement = v->statement;
+        chosen.columns = v->columns;
+    }
+    return chosen;
+}
+
 QString ApprovalCaption(Approval approval) {
     switch (approval) {
         case Approval::Approved:

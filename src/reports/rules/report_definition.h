@@ -28,6 +28,14 @@ enum class NumberFormat { None, Price, Count, Money };
 // cost and value), Alert columns red text (the in-out summary's balance and current stock).
 enum class ColumnTone { Plain, Shaded, Alert };
 
+// A set of stored display names (SYSFIELDINFO): the rows of a table, and of one FLAG when flag is
+// not empty (the bill fields have their own names on the issue pages "SXCH" and the receipt pages
+// "CKJH").
+struct CaptionSource {
+    QString table;
+    QString flag;
+};
+
 // A column not read from the database but computed per row.
 enum class ComputedValue {
     None,
@@ -42,7 +50,8 @@ struct ReportColumn {
     ColumnTone tone = ColumnTone::Plain;
     ComputedValue computed = ComputedValue::None;
     int width = 100;
-    QString captionTable;  // table of the field's display name; empty: the report's captionTable
+    QString captionTable;  // table of the field's display name; empty: the report's caption sources
+    QString captionFlag;   // with captionTable: the FLAG of its display names
 };
 
 // What fills a filter's box.
@@ -79,7 +88,9 @@ struct ReportFilter {
     QString key;           // the check box's object name ("btnSpCode"); the key of --filter
     QString boxName;       // the box's object name ("cbbSpCode"); empty for Flag filters
     QString caption;       // check-box caption when no display name is stored
-    QString captionField;  // ZLSPINFO field whose display name replaces the caption, empty: none
+    QString captionField;  // field whose display name replaces the caption, empty: none
+    QString captionTable = QStringLiteral("ZLSPINFO");  // table (and FLAG) of captionField's name
+    QString captionFlag;
     FilterBox box = FilterBox::Text;
     QString pickField;    // Goods: SPCODE, SPNAME, SPKG, SPCOLOR, SPPINPAI or SPSN
     int typeCode = 0;     // TypeList: the ZLTYPE code
@@ -102,6 +113,14 @@ struct ReportStatement {
     QString orderBy;  // " ORDER BY ..." a total order, so paging never repeats or skips a row
 };
 
+// One entry of a choice that reshapes a report (the bill statistics' "统计类型"): its own statement
+// and columns; filters, approval choice and period stay those of the report.
+struct ReportVariant {
+    QString text;  // as the list shows it, "按往来单位统计"
+    ReportStatement statement;
+    QList<ReportColumn> columns;
+};
+
 struct ReportDefinition {
     QString name;                 // the page class, "TfrmInOutSum"
     QString caption;              // the page caption, "进出存汇总"
@@ -115,9 +134,17 @@ struct ReportDefinition {
     QString approvalColumn;       // empty: no approval choice; else " AND <col>=TRUE " and so on
     QList<ReportFilter> filters;  // in the order their conditions are appended
     QList<ReportColumn> columns;  // in the grid's order
-    QString captionTable = QStringLiteral("ZLSPINFO");  // display names of the column captions
-    std::optional<TBillType> printKind;                 // none: the page does not print
-    QString note;                                       // a note shown in the left panel, empty: none
+    QString captionTable = QStringLiteral("ZLSPINFO");  // display names of the column captions, empty: none
+    QList<CaptionSource> moreCaptions;   // display names looked up after captionTable's; a name found wins
+    std::optional<TBillType> printKind;  // none: the page does not print
+    QString note;                        // a note shown in the left panel, empty: none
+    bool fitColumns = false;             // columns fitted to their content after every load
+
+    // A choice among variants (the page's box variantKey, labelled variantCaption); statement and
+    // columns above are those of the variant chosen last (withVariant), at first the first one's.
+    QString variantKey;
+    QString variantCaption;
+    QList<ReportVariant> variants;
 
     // The filter of a key: the check box's name, or the caption, without regard to case.
     const ReportFilter* findFilter(const QString& keyOrCaption) const;
@@ -125,6 +152,12 @@ struct ReportDefinition {
     bool hasApproval() const { return !approvalColumn.isEmpty(); }
     // Fields of the footer-summed columns, in column order.
     QStringList sumFields() const;
+    bool hasVariants() const { return !variants.isEmpty(); }
+    // The variant of a text (without regard to case), nullptr when there is none.
+    const ReportVariant* findVariant(const QString& text) const;
+    // This report with the statement and columns of a variant; an empty text or a report without
+    // variants: the report as it is.
+    ReportDefinition withVariant(const QString& text) const;
 };
 
 // Text of an approval choice in the page ("统计已审核单据") and on the command line ("approved").

@@ -65,6 +65,20 @@ ReportFilter TradingUnit(const QString& key, const QString& box, const QString& 
     return f;
 }
 
+ReportFilter TypeList(const QString& key, const QString& box, const QString& caption, const QString& column,
+                      int typeCode) {
+    ReportFilter f = boxFilter(FilterBox::TypeList, key, box, caption, column, true);
+    f.typeCode = typeCode;
+    return f;
+}
+
+ReportFilter Category(const QString& key, const QString& box, const QString& caption, const QString& column) {
+    ReportFilter f = boxFilter(FilterBox::Category, key, box, caption, column, true);
+    f.typing = false;
+    f.match = FilterMatch::CategoryId;
+    return f;
+}
+
 ReportFilter Flag(const QString& key, const QString& caption, const QString& condition) {
     ReportFilter f;
     f.key = key;

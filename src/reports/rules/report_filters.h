@@ -21,6 +21,12 @@ ReportFilter Employee(const QString& key, const QString& box, const QString& cap
                       bool trimmed);
 ReportFilter TradingUnit(const QString& key, const QString& box, const QString& caption,
                          const QString& column, bool trimmed);
+// A type-list box (TfrmGroup on the ZLTYPE rows of typeCode), trimmed text compared.
+ReportFilter TypeList(const QString& key, const QString& box, const QString& caption, const QString& column,
+                      int typeCode);
+// The category picker (typing blocked): the category ID before ")" compared as a bound integer,
+// only goods directly in that category.
+ReportFilter Category(const QString& key, const QString& box, const QString& caption, const QString& column);
 // A program option that adds a fixed condition when its value is "1".
 ReportFilter Flag(const QString& key, const QString& caption, const QString& condition);
 

@@ -19,13 +19,15 @@ struct FilterValue {
 };
 
 // What the operator chose: the period of a dated report, the filters whose check box is ticked
-// (by key, see ReportFilter::key) and the approval choice. A filter whose text is empty after
-// trimming adds nothing, as an unticked one.
+// (by key, see ReportFilter::key), the approval choice and, for a report with variants, the text of
+// the variant (ReportDefinition::withVariant gives the definition to run). A filter whose text is
+// empty after trimming adds nothing, as an unticked one.
 struct ReportRequest {
     QDate begin;
     QDate end;
     QMap<QString, FilterValue> filters;
     Approval approval = Approval::Approved;
+    QString variant;
 
     void set(const QString& key, const QString& text, bool exact = true) {
         filters[key] = FilterValue{text, exact};

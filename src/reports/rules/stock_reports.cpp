@@ -1,6 +1,7 @@
 // The definitions of the stock reports: the stock view, the in-out summary and the two movement
 // details.
 
+#include "reports/rules/report_builders.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_filters.h"
 
@@ -8,28 +9,9 @@ namespace report {
 
 namespace {
 
-ReportColumn column(const char* field, const char* caption, NumberFormat format = NumberFormat::None,
-                    bool sum = false, ColumnTone tone = ColumnTone::Plain) {
-    ReportColumn c;
-    c.field = QString::fromLatin1(field);
-    c.caption = QString::fromUtf8(caption);
-    c.format = format;
-    c.footerSum = sum;
-    c.tone = tone;
-    return c;
-}
-
-// The page a definition belongs to: class, caption, layout and rights names, shared query, failure text.
-ReportDefinition pageOf(const char* name, const char* caption, const char* rightsKey, const char* errorText) {
-    ReportDefinition r;
-    r.name = QString::fromLatin1(name);
-    r.caption = QString::fromUtf8(caption);
-    r.objectName = r.name.mid(1);  // TfrmInOutSum -> frmInOutSum
-    r.rightsKey = QString::fromLatin1(rightsKey);
-    r.sharedQuery = QStringLiteral("fd") + r.name.mid(4);
-    r.errorText = QString::fromUtf8(errorText);
-    return r;
-}
+using build::Column;
+using build::PageOf;
+using build::Widen;
 
 QList<ReportFilter> detailFilters(bool withUnit);
 
@@ -43,15 +25,6 @@ ReportDefinition detailOf(ReportDefinition r, const char* select, bool withUnit)
     r.approvalColumn = QStringLiteral("ISSH");
     r.filters = detailFilters(withUnit);
     return r;
-}
-
-// Codes and names read better a little wider than the grid's default.
-void widen(QList<ReportColumn>& columns) {
-    for (ReportColumn& c : columns)
-        if (c.field.compare(QLatin1String("BILLCODE"), Qt::CaseInsensitive) == 0 ||
-            c.field.compare(QLatin1String("SPNAME"), Qt::CaseInsensitive) == 0 ||
-            c.field.compare(QLatin1String("CUSNAME"), Qt::CaseInsensitive) == 0)
-            c.width = 150;
 }
 
 ReportFilter searchField(const char* key, const char* column, const char* caption) {
@@ -102,7 +75,7 @@ QList<ReportFilter> detailFilters(bool withUnit) {
 }  // namespace
 
 ReportDefinition StockViewReport() {
-    ReportDefinition r = pageOf("TfrmViewStock", "库存查看", "mmViewStock", "异常信息：");
+    ReportDefinition r = PageOf("TfrmViewStock", "库存查看", "mmViewStock", "异常信息：");
     r.errorAsWarning = true;
     r.statement.select = QStringLiteral(
         "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN "
@@ -145,36 +118,36 @@ ReportDefinition StockViewReport() {
         if (f.match == FilterMatch::Search && f.key != QLatin1String("IMCode"))
             f.captionField = f.key.toUpper();
 
-    ReportColumn ck = column("CKNAME", "仓库名称");
+    ReportColumn ck = Column("CKNAME", "仓库名称");
     ck.captionTable = QStringLiteral("ZLCKINFO");
-    ReportColumn money = column("SPMONEY", "库存金额", NumberFormat::Money, true, ColumnTone::Shaded);
+    ReportColumn money = Column("SPMONEY", "库存金额", NumberFormat::Money, true, ColumnTone::Shaded);
     money.computed = ComputedValue::StockValue;
     r.columns = {
-        column("IMCODE", "拼音简码"),
+        Column("IMCODE", "拼音简码"),
         ck,
-        column("SPCOLOR", "商品颜色"),
-        column("SPPINPAI", "品牌名称"),
-        column("SPLOW", "库存下限", NumberFormat::Count),
-        column("SPHI", "库存上限", NumberFormat::Count),
-        column("SPSN", "条形码"),
-        column("SPCODE", "商品编码"),
-        column("SPNAME", "商品名称"),
-        column("SPKG", "规格型号"),
-        column("SPDW", "计量单位"),
-        column("SPQTY", "库存数量", NumberFormat::Count, true, ColumnTone::Shaded),
-        column("SPPRICE", "平均成本", NumberFormat::Price, false, ColumnTone::Shaded),
+        Column("SPCOLOR", "商品颜色"),
+        Column("SPPINPAI", "品牌名称"),
+        Column("SPLOW", "库存下限", NumberFormat::Count),
+        Column("SPHI", "库存上限", NumberFormat::Count),
+        Column("SPSN", "条形码"),
+        Column("SPCODE", "商品编码"),
+        Column("SPNAME", "商品名称"),
+        Column("SPKG", "规格型号"),
+        Column("SPDW", "计量单位"),
+        Column("SPQTY", "库存数量", NumberFormat::Count, true, ColumnTone::Shaded),
+        Column("SPPRICE", "平均成本", NumberFormat::Price, false, ColumnTone::Shaded),
         money,
-        column("SPSTATE", "使用状态"),
-        column("SPNOTE", "备注说明"),
+        Column("SPSTATE", "使用状态"),
+        Column("SPNOTE", "备注说明"),
     };
-    widen(r.columns);
+    Widen(r.columns);
     r.printKind = TBillType::btViewStock;
     return r;
 }
 
 ReportDefinition InOutSumReport() {
     ReportDefinition r =
-        pageOf("TfrmInOutSum", "进出存汇总", "mmInOutSum", "生成商品进出存汇总表出错,请重试：");
+        PageOf("TfrmInOutSum", "进出存汇总", "mmInOutSum", "生成商品进出存汇总表出错,请重试：");
     r.errorAsWarning = true;
     r.note = QStringLiteral("未审核单据不在汇总范围");
     r.dated = true;
@@ -208,81 +181,81 @@ ReportDefinition InOutSumReport() {
     r.filters = goods;
 
     r.columns = {
-        column("SPCODE", "商品编码"),
-        column("SPNAME", "商品名称"),
-        column("SPKG", "规格型号"),
-        column("SPDW", "单位"),
-        column("SPCOLOR", "颜色"),
-        column("SPPINPAI", "品牌"),
-        column("SPSN", "条形码"),
-        column("CKNAME", "仓库名称"),
-        column("CKJHQTY", "入库总数量", NumberFormat::Count, true),
-        column("CKJHMONEY", "入库总金额", NumberFormat::Money, true),
-        column("SXCHQTY", "出库总数量", NumberFormat::Count, true),
-        column("SXCHMONEY", "出库总金额", NumberFormat::Money, true),
-        column("THISQTY", "本期结余总数量", NumberFormat::Count, true, ColumnTone::Alert),
-        column("NOWQTY", "现有库存数量", NumberFormat::Count, true, ColumnTone::Alert),
+        Column("SPCODE", "商品编码"),
+        Column("SPNAME", "商品名称"),
+        Column("SPKG", "规格型号"),
+        Column("SPDW", "单位"),
+        Column("SPCOLOR", "颜色"),
+        Column("SPPINPAI", "品牌"),
+        Column("SPSN", "条形码"),
+        Column("CKNAME", "仓库名称"),
+        Column("CKJHQTY", "入库总数量", NumberFormat::Count, true),
+        Column("CKJHMONEY", "入库总金额", NumberFormat::Money, true),
+        Column("SXCHQTY", "出库总数量", NumberFormat::Count, true),
+        Column("SXCHMONEY", "出库总金额", NumberFormat::Money, true),
+        Column("THISQTY", "本期结余总数量", NumberFormat::Count, true, ColumnTone::Alert),
+        Column("NOWQTY", "现有库存数量", NumberFormat::Count, true, ColumnTone::Alert),
     };
-    widen(r.columns);
+    Widen(r.columns);
     return r;
 }
 
 ReportDefinition InOutDetailReport() {
     ReportDefinition r = detailOf(
-        pageOf("TfrmInOutDetail", "库存出入明细报表", "mmJXCDetail", "生成商品出入库明细报表错误,请重试："),
+        PageOf("TfrmInOutDetail", "库存出入明细报表", "mmJXCDetail", "生成商品出入库明细报表错误,请重试："),
         kInOutDetailSelect, false);
     r.columns = {
-        column("ckname", "仓库名称"),
-        column("billcode", "单据编号"),
-        column("billman", "经手人"),
-        column("sType", "单据类型"),
-        column("SpQty", "数量变动", NumberFormat::Count, true),
-        column("SpCode", "商品编码"),
-        column("SpName", "商品名称"),
-        column("SpKG", "规格型号"),
-        column("Spdw", "单位"),
-        column("SpColor", "颜色"),
-        column("SpPinPai", "品牌"),
-        column("SpSN", "条形码"),
-        column("ISSH", "审核状态"),
-        column("DDATE", "业务日期"),
+        Column("ckname", "仓库名称"),
+        Column("billcode", "单据编号"),
+        Column("billman", "经手人"),
+        Column("sType", "单据类型"),
+        Column("SpQty", "数量变动", NumberFormat::Count, true),
+        Column("SpCode", "商品编码"),
+        Column("SpName", "商品名称"),
+        Column("SpKG", "规格型号"),
+        Column("Spdw", "单位"),
+        Column("SpColor", "颜色"),
+        Column("SpPinPai", "品牌"),
+        Column("SpSN", "条形码"),
+        Column("ISSH", "审核状态"),
+        Column("DDATE", "业务日期"),
     };
-    widen(r.columns);
+    Widen(r.columns);
     r.printKind = TBillType::btInOutDetail;
     return r;
 }
 
 ReportDefinition InOutDetailByUnitReport() {
-    ReportDefinition r = detailOf(pageOf("TfrmInOutDetailByUnit", "往来单位出入库明细", "mmInOutDetailByUnit",
+    ReportDefinition r = detailOf(PageOf("TfrmInOutDetailByUnit", "往来单位出入库明细", "mmInOutDetailByUnit",
                                          "生成往来单位出入库明细报表错误,请重试："),
                                   kInOutDetailByUnitSelect, true);
     r.columns = {
-        column("CKNAME", "仓库名称"),
-        column("BILLCODE", "单据编号"),
-        column("CUSCODE", "往来单位编码"),
-        column("CUSNAME", "往来单位名称"),
-        column("DBILLCODE", "订单号码"),
-        column("MYBILLCODE", "自定义单号"),
-        column("DDATE", "业务日期"),
-        column("BILLMAN", "经手人"),
-        column("STYPE", "单据类型"),
-        column("ISSH", "审核状态"),
-        column("SHMAN", "审核人"),
-        column("SPQTY", "数量", NumberFormat::Count, true),
-        column("SPCODE", "商品编码"),
-        column("SPNAME", "商品名称"),
-        column("SPPRICE", "单价", NumberFormat::Price),
-        column("JK", "折扣", NumberFormat::Price),
-        column("JKPRICE", "折后价", NumberFormat::Price),
-        column("SPMONEY", "金额", NumberFormat::Money, true),
-        column("SPNOTE", "备注说明"),
-        column("SPKG", "规格型号"),
-        column("SPDW", "单位"),
-        column("SPCOLOR", "颜色"),
-        column("SPPINPAI", "品牌"),
-        column("SPSN", "条形码"),
+        Column("CKNAME", "仓库名称"),
+        Column("BILLCODE", "单据编号"),
+        Column("CUSCODE", "往来单位编码"),
+        Column("CUSNAME", "往来单位名称"),
+        Column("DBILLCODE", "订单号码"),
+        Column("MYBILLCODE", "自定义单号"),
+        Column("DDATE", "业务日期"),
+        Column("BILLMAN", "经手人"),
+        Column("STYPE", "单据类型"),
+        Column("ISSH", "审核状态"),
+        Column("SHMAN", "审核人"),
+        Column("SPQTY", "数量", NumberFormat::Count, true),
+        Column("SPCODE", "商品编码"),
+        Column("SPNAME", "商品名称"),
+        Column("SPPRICE", "单价", NumberFormat::Price),
+        Column("JK", "折扣", NumberFormat::Price),
+        Column("JKPRICE", "折后价", NumberFormat::Price),
+        Column("SPMONEY", "金额", NumberFormat::Money, true),
+        Column("SPNOTE", "备注说明"),
+        Column("SPKG", "规格型号"),
+        Column("SPDW", "单位"),
+        Column("SPCOLOR", "颜色"),
+        Column("SPPINPAI", "品牌"),
+        Column("SPSN", "条形码"),
     };
-    widen(r.columns);
+    Widen(r.columns);
     r.printKind = TBillType::btInOutDetailByUnit;
     return r;
 }
