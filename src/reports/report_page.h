@@ -5,17 +5,25 @@
 #include "framework/query_left_manager_page.h"
 #include "reports/rules/report_runner.h"
 
+class QComboBox;
+class QGridLayout;
 class QLabel;
 class QRadioButton;
+class QToolButton;
+class ReportChartPane;
 class ReportFilterRow;
 class Tdm;
 
 // A report page with the date panel (TfrmBaseQueryLeftManager) that is a thin view over its
-// definition: the left panel holds one ReportFilterRow per filter, the approval choice "状态选项"
-// where the report has one (each radio button re-runs it) and the report's note. RefreshRecord runs
-// the first page through the data module's paging and the whole-result totals, shown as a second
-// footer row "全部合计"; the pager moves through the rest. Print hands the loaded rows and the period
-// to the print page when the report has a print kind (else the button is hidden); View is hidden.
+// definition: the left panel holds the preset periods under the dates where the report offers them
+// ("月份选择" / "年份选择": choosing one sets the dates only), one ReportFilterRow per filter, the
+// approval choice "状态选项" where the report has one (each radio button re-runs it) and the report's
+// note. RefreshRecord runs the first page through the data module's paging and the whole-result
+// totals, shown as a second footer row "全部合计"; the pager moves through the rest. A report with a
+// chart shows it under the grid (toolbar button "图表" hides and shows it), drawn from the whole
+// result of each run. Print hands the loaded rows and the period to the print page when the report
+// has a print kind (else the button is hidden), starting on the report's own template when it names
+// one; View is hidden.
 //
 // A report page is its definition plus, where it needs them, overrides:
 //   class TfrmInOutSum : public TfrmReportPage {
@@ -51,6 +59,14 @@ public:
     QRadioButton* RadioButton2 = nullptr;  // "统计未审核单据"
     QRadioButton* RadioButton3 = nullptr;  // "统计全部单据"
     QLabel* lbNote = nullptr;
+    QLabel* lbPreset = nullptr;             // "月份选择" / "年份选择"
+    QComboBox* cbbPreset = nullptr;         // cbbMonth / cbbYear
+    QToolButton* btnChart = nullptr;        // "图表", checked while the chart shows
+    ReportChartPane* pnlChart = nullptr;
+
+    // cbbMonthChange / cbbYearChange: the dates of the chosen preset (today's date and the end
+    // date shown now decide them).
+    void PresetChange(const QString& name);
 
 protected:
     void FormCreate() override;
@@ -58,12 +74,17 @@ protected:
 
 private:
     void buildPanel();
+    void buildPresets(QGridLayout* grid);
+    void buildChart();
     void applyCaptions();
     void showFailure(const QString& text);
+    // Draws the chart of the request from the whole result (when it shows).
+    void refreshChart();
 
     Tdm& dm_;
     report::ReportRunner runner_;
     report::ReportTotals totals_;
+    report::ReportRequest chartRequest_;  // the request of the last successful run
 };
 
 // The pages of this file's reports.

@@ -55,6 +55,14 @@ void BenchSession::measureReports() {
         {report::InOutSumReport(), "in-out summary"},
         {report::InOutDetailReport(), "movement detail"},
         {report::InOutDetailByUnitReport(), "movement detail by unit"},
+        {report::DaySaleReport(), "daily issues by goods"},
+        {report::MonthSaleReport(), "monthly issues by goods"},
+        {report::YearSaleReport(), "yearly issues by goods"},
+        {report::DaySaleBillReport(), "daily issues by bill"},
+        {report::MonthSaleBillReport(), "monthly issues by bill"},
+        {report::YearSaleBillReport(), "yearly issues by bill"},
+        {report::KhSumReport(), "issues per trading unit"},
+        {report::EmpSumReport(), "issues per handler"},
     };
     const int pageSize = session_.iPageSize;
     for (const Case& c : cases) {
@@ -102,6 +110,17 @@ void BenchSession::measureReports() {
             timeBoth(
                 totalName, [&] { runner.totals(dm_->connection(), query); },
                 [&] { floor_->runOnce(floorTotals.sql, totalValues); });
+
+            // The chart under the grid of the monthly and yearly pages: one more aggregate.
+            if (c.report.chart.isEmpty()) continue;
+            const report::SqlStatement chart = query.chart();
+            const QString chartName = label + QStringLiteral(", chart");
+            const Positional floorChart(chart.sql);
+            const QStringList chartValues = floorChart.values(texts(chart.params));
+            table_.row(chartName, target).plan = planOf(chart.sql);
+            timeBoth(
+                chartName, [&] { runner.series(dm_->connection(), query); },
+                [&] { floor_->runOnce(floorChart.sql, chartValues); });
         }
     }
     checkWholeSummary();

@@ -21,10 +21,10 @@ QStringList ColumnCaptions(const ReportDefinition& report, const DataSet& fieldI
 
 QString FilterCaption(const ReportFilter& filter, const DataSet& fieldInfo) {
     if (filter.captionField.isEmpty()) return filter.caption;
-    const QString stored = FieldInfoOnlyOneIn(fieldInfo, filter.caption,
-                                              QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME=") +
-                                                  SqlQuote(filter.captionField))
-                               .trimmed();
+    QString where = QStringLiteral("FTABLENAME=") + SqlQuote(filter.captionTable);
+    if (!filter.captionFlag.isEmpty()) where += QStringLiteral(" AND FLAG=") + SqlQuote(filter.captionFlag);
+    where += QStringLiteral(" AND FFIELDNAME=") + SqlQuote(filter.captionField);
+    const QString stored = FieldInfoOnlyOneIn(fieldInfo, filter.caption, where).trimmed();
     return stored.isEmpty() ? filter.caption : stored;
 }
 

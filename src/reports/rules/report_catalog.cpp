@@ -8,6 +8,14 @@ const QList<ReportDefinition>& Catalog() {
         InOutSumReport(),
         InOutDetailReport(),
         InOutDetailByUnitReport(),
+        DaySaleBillReport(),
+        DaySaleReport(),
+        MonthSaleBillReport(),
+        MonthSaleReport(),
+        YearSaleBillReport(),
+        YearSaleReport(),
+        KhSumReport(),
+        EmpSumReport(),
     };
     return reports;
 }
