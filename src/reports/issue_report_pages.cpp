@@ -4,7 +4,8 @@
 
 TfrmDaySale::TfrmDaySale(Tdm& dm, QWidget* parent) : TfrmReportPage(report::DaySaleReport(), dm, parent) {}
 
-TfrmMonthSale::TfrmMonthSale(Tdm& dm, QWidget* parent) : TfrmReportPage(report::MonthSaleReport(), dm, parent) {}
+TfrmMonthSale::TfrmMonthSale(Tdm& dm, QWidget* parent)
+    : TfrmReportPage(report::MonthSaleReport(), dm, parent) {}
 
 TfrmYearSale::TfrmYearSale(Tdm& dm, QWidget* parent) : TfrmReportPage(report::YearSaleReport(), dm, parent) {}
 

@@ -8,8 +8,8 @@
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 
 #include "core/decimal.h"
@@ -94,7 +94,10 @@ QStringList ReportChartPane::categories() const {
 bool ReportChartPane::savePicture(const QString& path) const { return chartView->grab().save(path, "PNG"); }
 
 void ReportChartPane::SavePictureClick() {
-    QString path = prompter().saveFileName(QStringLiteral("保存图片"), QString(), QStringLiteral("PNG 图片 (*.png)")).trimmed();
+    QString path =
+        prompter()
+            .saveFileName(QStringLiteral("保存图片"), QString(), QStringLiteral("PNG 图片 (*.png)"))
+            .trimmed();
     if (path.isEmpty()) return;
     if (!path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
     if (savePicture(path))

@@ -3,11 +3,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QSplitter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,8 +23,8 @@
 #include "reports/report_chart_pane.h"
 #include "reports/report_filter_row.h"
 #include "reports/report_page_support.h"
-#include "reports/rules/report_captions.h"
 #include "reports/rules/period_presets.h"
+#include "reports/rules/report_captions.h"
 #include "reports/rules/report_catalog.h"
 
 TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWidget* parent)
@@ -96,7 +96,7 @@ void TfrmReportPage::buildPresets(QGridLayout* grid) {
     lbPreset->setObjectName(QStringLiteral("lbPreset"));
     cbbPreset = new QComboBox(tsLeft);
     cbbPreset->setObjectName(presets == report::PeriodPresets::Years ? QStringLiteral("cbbYear")
-                                                                       : QStringLiteral("cbbMonth"));
+                                                                     : QStringLiteral("cbbMonth"));
     cbbPreset->addItems(report::PresetNames(presets));  // typing blocked; the first entry shows
     grid->addWidget(lbPreset, 2, 0);
     grid->addWidget(cbbPreset, 2, 1);
@@ -167,7 +167,8 @@ void TfrmReportPage::FormCreate() {
         dDate2->setDate(opening.end);
         applyCaptions();
         RefreshRecord();
-        if (!runner_.definition().rightsKey.isEmpty()) ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
+        if (!runner_.definition().rightsKey.isEmpty())
+            ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("初始化失败。") + ErrorText(e));
     }

@@ -59,9 +59,9 @@ public:
     QRadioButton* RadioButton2 = nullptr;  // "统计未审核单据"
     QRadioButton* RadioButton3 = nullptr;  // "统计全部单据"
     QLabel* lbNote = nullptr;
-    QLabel* lbPreset = nullptr;             // "月份选择" / "年份选择"
-    QComboBox* cbbPreset = nullptr;         // cbbMonth / cbbYear
-    QToolButton* btnChart = nullptr;        // "图表", checked while the chart shows
+    QLabel* lbPreset = nullptr;       // "月份选择" / "年份选择"
+    QComboBox* cbbPreset = nullptr;   // cbbMonth / cbbYear
+    QToolButton* btnChart = nullptr;  // "图表", checked while the chart shows
     ReportChartPane* pnlChart = nullptr;
 
     // cbbMonthChange / cbbYearChange: the dates of the chosen preset (today's date and the end

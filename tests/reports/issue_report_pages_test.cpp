@@ -2,6 +2,8 @@
 // whole result, paging, the approval box, captions from display names, the unit totals' approval
 // choice and what the bill statistics print.
 
+#include "reports/issue_report_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <QBarSeries>
@@ -24,7 +26,6 @@
 #include "printing/print_output.h"
 #include "printing/report/rendered_document.h"
 #include "printing/shipped_report_templates.h"
-#include "reports/issue_report_pages.h"
 #include "reports/report_chart_pane.h"
 #include "reports/report_filter_row.h"
 
@@ -144,7 +145,8 @@ TEST_F(IssueReportPagesTest, ChartShowsTheWholeResultWhileTheGridPages) {
     page.pnlChart->btnSavePicture->click();
     const QString file = dir.filePath(QStringLiteral("出库统计.png"));
     EXPECT_FALSE(QImage(file, "PNG").isNull());
-    EXPECT_TRUE(prompts_.texts().contains(QStringLiteral("图片已保存到：") + file)) << prompts_.transcript().join('\n').toStdString();
+    EXPECT_TRUE(prompts_.texts().contains(QStringLiteral("图片已保存到：") + file))
+        << prompts_.transcript().join('\n').toStdString();
 }
 
 TEST_F(IssueReportPagesTest, YearlyBillPageOpensOnTheYearAndChartsThreeAmounts) {
@@ -160,7 +162,8 @@ TEST_F(IssueReportPagesTest, YearlyBillPageOpensOnTheYearAndChartsThreeAmounts) 
 
     showPeriod(page, QDate(2022, 1, 1), QDate(2024, 12, 31));
     EXPECT_EQ(column(page.mainData(), "DDATE"), (QStringList{"2022", "2024"}));
-    EXPECT_EQ(bars(*page.pnlChart), (QStringList{"单据总金额: 4 41", "应收总金额: 4 39", "已收总金额: 4 25"}));
+    EXPECT_EQ(bars(*page.pnlChart),
+              (QStringList{"单据总金额: 4 41", "应收总金额: 4 39", "已收总金额: 4 25"}));
     // The unit and handler boxes block typing on this page.
     EXPECT_FALSE(page.filterRow(QStringLiteral("btnUnit"))->box()->isEditable());
     EXPECT_FALSE(page.filterRow(QStringLiteral("btnSh"))->box()->isEditable());
@@ -178,11 +181,8 @@ TEST_F(IssueReportPagesTest, OnlyTheTwoApprovalEntriesNarrowTheDailyBillPage) {
         const char* text;
         QStringList money;
     } cases[] = {
-        {"已审核", {"15.00", "6.00"}},
-        {"未审核", {"10.00"}},
-        {"已审", {"25.00", "6.00"}},
-        {"审核状态", {"25.00", "6.00"}},
-        {"", {"25.00", "6.00"}},
+        {"已审核", {"15.00", "6.00"}},   {"未审核", {"10.00"}},   {"已审", {"25.00", "6.00"}},
+        {"审核状态", {"25.00", "6.00"}}, {"", {"25.00", "6.00"}},
     };
     state->setChecked(true);
     for (const auto& c : cases) {
@@ -207,12 +207,13 @@ TEST_F(IssueReportPagesTest, CaptionsFollowTheStoredDisplayNamesWhereThePageTake
         {"ZLSPINFO", "SPNAME", "", "品名"},
     };
     for (const auto& n : names)
-        dm_->execute(QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, FLAG, SHOWNAME) VALUES "
-                                    "(:t, :f, :g, :n)"),
-                     {{QStringLiteral("t"), QString::fromLatin1(n.table)},
-                      {QStringLiteral("f"), QString::fromLatin1(n.field)},
-                      {QStringLiteral("g"), QString::fromLatin1(n.flag)},
-                      {QStringLiteral("n"), QString::fromUtf8(n.name)}});
+        dm_->execute(
+            QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, FLAG, SHOWNAME) VALUES "
+                           "(:t, :f, :g, :n)"),
+            {{QStringLiteral("t"), QString::fromLatin1(n.table)},
+             {QStringLiteral("f"), QString::fromLatin1(n.field)},
+             {QStringLiteral("g"), QString::fromLatin1(n.flag)},
+             {QStringLiteral("n"), QString::fromUtf8(n.name)}});
     dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
 
     auto caption = [](TfrmReportPage& page, const char* key) {
@@ -250,13 +251,15 @@ TEST_F(IssueReportPagesTest, BillStatisticsPrintTheirOwnRowsWhileTheGoodsListSta
     page.ensureCreated();
     showPeriod(page, QDate(2024, 3, 1), QDate(2024, 3, 31));
     NoPrinter output;
-    auto job = BillPrintJob::forData(*dm_, *page.definition().printKind, page.mainData(), page.mainData(), output,
-                                     page.dDate1->date(), page.dDate2->date());
+    auto job = BillPrintJob::forData(*dm_, *page.definition().printKind, page.mainData(), page.mainData(),
+                                     output, page.dDate1->date(), page.dDate2->date());
     ASSERT_TRUE(job->service().load());
-    EXPECT_EQ(job->service().selectedName(), QStringLiteral("日出库统计表（列表）"));  // the goods page's print
+    EXPECT_EQ(job->service().selectedName(),
+              QStringLiteral("日出库统计表（列表）"));  // the goods page's print
     ASSERT_TRUE(job->service().selectName(page.definition().printTemplate));
     const QStringList texts = job->service().renderSelected().texts();
-    for (const char* t : {"每日送货统计表", "期间：2024-03-01 至 2024-03-31", "日期", "单据总金额", "已收总金额",
-                          "2024-03-15", "25.00", "2024-03-31", "6.00", "合计", "31.00", "15.00", "共2条记录"})
+    for (const char* t :
+         {"每日送货统计表", "期间：2024-03-01 至 2024-03-31", "日期", "单据总金额", "已收总金额",
+          "2024-03-15", "25.00", "2024-03-31", "6.00", "合计", "31.00", "15.00", "共2条记录"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(t))) << t;
 }

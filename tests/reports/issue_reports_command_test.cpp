@@ -4,53 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "issue_fixture.h"
 #include "printing/shipped_report_templates.h"
+#include "report_test_support.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
-namespace {
+using report_test::kMarch;
+using report_test::pick;
+using report_test::reference;
 
-QString reference(const QString& name) {
-    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
-
-const QStringList kMarch = {QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
-                            QStringLiteral("2024-03-31")};
-
-// Chosen columns of every data line, joined by "|".
-QStringList pick(const QStringList& lines, const QList<int>& columns) {
-    QStringList rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(QLatin1Char(','));
-        QStringList chosen;
-        for (int c : columns) chosen << cells.value(c);
-        rows << chosen.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-}  // namespace
-
-class IssueReportsCommandTest : public IssueFixture {
-protected:
-    // ximo-report as if run on `today`.
-    int runOn(const QDate& today, const QStringList& args) {
-        out_.clear();
-        err_.clear();
-        QTextStream out(&out_);
-        QTextStream err(&err_);
-        const int code = report::RunReportCommand(QStringList{QStringLiteral("--db"), db_.path()} + args,
-                                                  db_.appPath(), out, err, today);
-        out.flush();
-        err.flush();
-        return code;
-    }
-};
+class IssueReportsCommandTest : public IssueFixture {};
 
 TEST_F(IssueReportsCommandTest, EveryReportMatchesItsReferenceFile) {
     const QStringList near3Years = {QStringLiteral("--preset"), QStringLiteral("近3年")};
@@ -66,14 +30,20 @@ TEST_F(IssueReportsCommandTest, EveryReportMatchesItsReferenceFile) {
         {"TfrmMonthSale", kMarch, {}, {}, "TfrmMonthSale_2024-03.csv"},
         {"TfrmYearSale", near3Years, QDate(2024, 6, 1), {}, "TfrmYearSale_near3years_2024.csv"},
         {"TfrmDaySaleBill", kMarch, {}, {}, "TfrmDaySaleBill_2024-03.csv"},
-        {"TfrmMonthSaleBill", near2Months, QDate(2024, 4, 20), {}, "TfrmMonthSaleBill_near2months_2024-04.csv"},
+        {"TfrmMonthSaleBill",
+         near2Months,
+         QDate(2024, 4, 20),
+         {},
+         "TfrmMonthSaleBill_near2months_2024-04.csv"},
         {"TfrmYearSaleBill", near3Years, QDate(2024, 6, 1), {}, "TfrmYearSaleBill_near3years_2024.csv"},
         {"TfrmKhSum", kMarch, {}, {}, "TfrmKhSum_2024-03.csv"},
         {"TfrmEmpSum", kMarch, {}, {"--approval", "all"}, "TfrmEmpSum_2024-03_all.csv"},
     };
     for (const auto& c : cases) {
-        const QStringList args = QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + c.period + c.more;
-        EXPECT_EQ(runOn(c.today.isValid() ? c.today : QDate::currentDate(), args), 0) << c.report << err_.toStdString();
+        const QStringList args =
+            QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + c.period + c.more;
+        EXPECT_EQ(runReport(args, c.today.isValid() ? c.today : QDate::currentDate()), 0)
+            << c.report << err_.toStdString();
         EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.report;
         EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
@@ -89,7 +59,9 @@ TEST_F(IssueReportsCommandTest, FiltersNarrowTheStatistics) {
         QStringList rows;
     } cases[] = {
         // Unapproved bills count unless the approval filter says otherwise.
-        {"TfrmDaySale", "btnSh=已审核", goodsKey,
+        {"TfrmDaySale",
+         "btnSh=已审核",
+         goodsKey,
          {"2024-03-15|可乐|1", "2024-03-15|可乐(新)|4", "2024-03-15|雪碧|", "2024-03-31|可乐(新)|2"}},
         {"TfrmDaySale", "审核状态=未审核", goodsKey, {"2024-03-15|雪碧|5"}},
         {"TfrmDaySaleBill", "btnSh=已审核", billKey, {"2024-03-15|15", "2024-03-31|6"}},
@@ -104,7 +76,10 @@ TEST_F(IssueReportsCommandTest, FiltersNarrowTheStatistics) {
         {"TfrmDaySale", "btnUnit=丙商店", goodsKey, {"2024-03-15|可乐|1"}},
         // The unit is compared as shown, the handler trimmed (the database ignores trailing blanks).
         {"TfrmDaySale", "btnUnit= 丙商店", goodsKey, {}},
-        {"TfrmDaySale", "btnMan= 李四 ", goodsKey, {"2024-03-15|可乐(新)|4", "2024-03-15|雪碧|", "2024-03-31|可乐(新)|2"}},
+        {"TfrmDaySale",
+         "btnMan= 李四 ",
+         goodsKey,
+         {"2024-03-15|可乐(新)|4", "2024-03-15|雪碧|", "2024-03-31|可乐(新)|2"}},
         {"TfrmDaySale", "btnMoneyType=转账", goodsKey, {"2024-03-15|雪碧|5", "2024-03-31|可乐(新)|2"}},
         {"TfrmDaySale", "btnShType=自提", goodsKey, {"2024-03-15|可乐|1"}},
         {"TfrmMonthSale", "btnSpCode=S002", goodsKey, {"2024-03|雪碧|5"}},
@@ -121,11 +96,10 @@ TEST_F(IssueReportsCommandTest, FiltersNarrowTheStatistics) {
         {"TfrmEmpSum", "btnMan= 李四", {0, 1}, {}},
     };
     for (const auto& c : cases) {
-        const QStringList args =
-            QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report), QStringLiteral("--filter"),
-                        QString::fromUtf8(c.filter)} +
-            kMarch;
-        ASSERT_EQ(runOn(QDate::currentDate(), args), 0) << c.filter << err_.toStdString();
+        const QStringList args = QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report),
+                                             QStringLiteral("--filter"), QString::fromUtf8(c.filter)} +
+                                 kMarch;
+        ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
         EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
     }
 }
@@ -149,8 +123,14 @@ TEST_F(IssueReportsCommandTest, PresetsSetThePeriodFromTodayOrTheGivenEnd) {
         QStringList rows;
     } cases[] = {
         // 上月 steps back from the end date given: March 2024 before April.
-        {QDate(2030, 1, 1), "TfrmMonthSaleBill", {"--from", "2024-04-01", "--to", "2024-04-30", "--preset", "上月"}, {"2024-03|31"}},
-        {QDate(2030, 1, 1), "TfrmMonthSaleBill", {"--from", "2024-02-01", "--to", "2024-02-29", "--preset", "下月"}, {"2024-03|31"}},
+        {QDate(2030, 1, 1),
+         "TfrmMonthSaleBill",
+         {"--from", "2024-04-01", "--to", "2024-04-30", "--preset", "上月"},
+         {"2024-03|31"}},
+        {QDate(2030, 1, 1),
+         "TfrmMonthSaleBill",
+         {"--from", "2024-02-01", "--to", "2024-02-29", "--preset", "下月"},
+         {"2024-03|31"}},
         {QDate(2024, 4, 2), "TfrmMonthSaleBill", {"--preset", "上月"}, {"2024-03|31"}},
         {QDate(2024, 9, 2), "TfrmMonthSaleBill", {"--preset", "近6月"}, {"2024-04|10"}},
         {QDate(2024, 9, 2), "TfrmMonthSaleBill", {"--preset", "上半年"}, {"2024-03|31", "2024-04|10"}},
@@ -162,7 +142,7 @@ TEST_F(IssueReportsCommandTest, PresetsSetThePeriodFromTodayOrTheGivenEnd) {
         {QDate(2024, 4, 15), "TfrmMonthSaleBill", {}, {"2024-04|10"}},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(runOn(c.today, QStringList{"--report", QString::fromLatin1(c.report)} + c.period), 0)
+        ASSERT_EQ(runReport(QStringList{"--report", QString::fromLatin1(c.report)} + c.period, c.today), 0)
             << c.period.join(' ').toStdString() << err_.toStdString();
         EXPECT_EQ(pick(outLines(), key), c.rows) << c.period.join(' ').toStdString();
     }
@@ -170,7 +150,7 @@ TEST_F(IssueReportsCommandTest, PresetsSetThePeriodFromTodayOrTheGivenEnd) {
     for (const QStringList& args : {QStringList{"--report", "TfrmDaySale", "--preset", "本月"},
                                     QStringList{"--report", "TfrmYearSale", "--preset", "上月"},
                                     QStringList{"--report", "TfrmMonthSale", "--preset", "近11月"}}) {
-        EXPECT_EQ(runOn(QDate(2024, 4, 2), args), report::kExitUsage) << args.join(' ').toStdString();
+        EXPECT_EQ(runReport(args, QDate(2024, 4, 2)), report::kExitUsage) << args.join(' ').toStdString();
         EXPECT_EQ(err_.count(QLatin1Char('\n')), 1) << err_.toStdString();
     }
 }
@@ -186,7 +166,10 @@ TEST_F(IssueReportsCommandTest, WholeResultTotalsAndChartBarsCoverEveryRow) {
         QStringList categories;
         QStringList firstBars;  // the chart's first value column per category
     } cases[] = {
-        {report::MonthSaleReport(), 5, {{"SPQTY", "24"}, {"SPMONEY", "45"}}, {"2022-12", "2024-03", "2024-04"},
+        {report::MonthSaleReport(),
+         5,
+         {{"SPQTY", "24"}, {"SPMONEY", "45"}},
+         {"2022-12", "2024-03", "2024-04"},
          {"4", "31", "10"}},
         {report::YearSaleBillReport(),
          2,

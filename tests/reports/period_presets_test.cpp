@@ -1,8 +1,8 @@
 // The preset periods of the monthly and yearly reports, for a chosen "today" and end date.
 
-#include <gtest/gtest.h>
-
 #include "reports/rules/period_presets.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -54,9 +54,11 @@ TEST(PeriodPresets, NamesOfTheOtherListAndUnknownNamesGiveNoPeriod) {
     using report::PeriodPresets;
     const QDate today = d("2024-05-15");
     for (const char* name : {"近11年", "近1年", "上月 x", ""})
-        EXPECT_FALSE(report::PresetPeriod(PeriodPresets::Years, QString::fromUtf8(name), today, today)) << name;
+        EXPECT_FALSE(report::PresetPeriod(PeriodPresets::Years, QString::fromUtf8(name), today, today))
+            << name;
     for (const char* name : {"去年", "近2年"})
-        EXPECT_FALSE(report::PresetPeriod(PeriodPresets::Months, QString::fromUtf8(name), today, today)) << name;
+        EXPECT_FALSE(report::PresetPeriod(PeriodPresets::Months, QString::fromUtf8(name), today, today))
+            << name;
     EXPECT_FALSE(report::PresetPeriod(PeriodPresets::None, QStringLiteral("本月"), today, today));
     // Every listed name has its period.
     for (PeriodPresets kind : {PeriodPresets::Months, PeriodPresets::Years})
@@ -67,8 +69,10 @@ TEST(PeriodPresets, NamesOfTheOtherListAndUnknownNamesGiveNoPeriod) {
 TEST(PeriodPresets, PagesOpenOnTheCurrentMonthOrYear) {
     using report::PeriodPresets;
     const QDate today = d("2024-02-10");
-    EXPECT_EQ(report::OpeningPeriod(PeriodPresets::None, today), (report::Period{d("2024-02-01"), d("2024-02-29")}));
+    EXPECT_EQ(report::OpeningPeriod(PeriodPresets::None, today),
+              (report::Period{d("2024-02-01"), d("2024-02-29")}));
     EXPECT_EQ(report::OpeningPeriod(PeriodPresets::Months, today),
               (report::Period{d("2024-02-01"), d("2024-02-29")}));
-    EXPECT_EQ(report::OpeningPeriod(PeriodPresets::Years, today), (report::Period{d("2024-01-01"), d("2024-12-31")}));
+    EXPECT_EQ(report::OpeningPeriod(PeriodPresets::Years, today),
+              (report::Period{d("2024-01-01"), d("2024-12-31")}));
 }

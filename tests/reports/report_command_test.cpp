@@ -3,36 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
-
 #include "report_fixture.h"
+#include "report_test_support.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
-namespace {
-
-QString reference(const QString& name) {
-    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
-
-const QStringList kMarch = {QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
-                            QStringLiteral("2024-03-31")};
-
-// Chosen columns of every data line, joined by "|": a compact picture of which rows came.
-QStringList pick(const QStringList& lines, const QList<int>& columns) {
-    QStringList rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(QLatin1Char(','));
-        QStringList chosen;
-        for (int c : columns) chosen << cells.value(c);
-        rows << chosen.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
-}  // namespace
+using report_test::kMarch;
+using report_test::pick;
+using report_test::reference;
 
 class ReportCommandTest : public ReportFixture {};
 

@@ -188,14 +188,14 @@ protected:
     }
     void TearDown() override { dm_.reset(); }
 
-    // ximo-report with these arguments after "--db <fixture>"; out and err are filled.
-    int runReport(const QStringList& args) {
+    // ximo-report with these arguments after "--db <fixture>", run as on `today`; out and err are filled.
+    int runReport(const QStringList& args, const QDate& today = QDate::currentDate()) {
         out_.clear();
         err_.clear();
         QTextStream out(&out_);
         QTextStream err(&err_);
         const int code = report::RunReportCommand(QStringList{QStringLiteral("--db"), db_.path()} + args,
-                                                  db_.appPath(), out, err);
+                                                  db_.appPath(), out, err, today);
         out.flush();
         err.flush();
         return code;

@@ -64,7 +64,8 @@ TEST_F(ReportLinksTest, NoMenuEntryHomeButtonPopupEntryOrReportRowOpensAPlacehol
 
     for (QPushButton* button : home->findChildren<QPushButton*>()) {
         const QString entry = button->property(kEntryProperty).toString();
-        if (isPageEntry(entry)) follow(QStringLiteral("首页按钮 ") + button->text(), [&] { button->click(); });
+        if (isPageEntry(entry))
+            follow(QStringLiteral("首页按钮 ") + button->text(), [&] { button->click(); });
     }
     for (QAction* action : home->findChildren<QAction*>()) {
         const QString entry = action->property(kEntryProperty).toString();

@@ -12,9 +12,9 @@ namespace {
 // A period bucket of the issue statistics, formed in the database from the bill date: the date
 // itself, or the leading "yyyy-mm" / "yyyy" of its text.
 struct Bucket {
-    const char* expression;  // over the bill header a
-    const char* caption;     // of the goods statistics' first column
-    const char* billCaption; // of the bill statistics' first column
+    const char* expression;   // over the bill header a
+    const char* caption;      // of the goods statistics' first column
+    const char* billCaption;  // of the bill statistics' first column
     PeriodPresets presets;
 };
 
@@ -89,8 +89,8 @@ ReportFilter unitBox(const char* caption, bool typing) {
 }
 
 ReportFilter handlerBox(bool typing) {
-    ReportFilter f = filters::Employee(QStringLiteral("btnMan"), QStringLiteral("cbbMan"), QStringLiteral("经手人"),
-                                       QStringLiteral("a.BILLMAN"), true);
+    ReportFilter f = filters::Employee(QStringLiteral("btnMan"), QStringLiteral("cbbMan"),
+                                       QStringLiteral("经手人"), QStringLiteral("a.BILLMAN"), true);
     f.typing = typing;
     return f;
 }
@@ -101,8 +101,9 @@ ReportDefinition goodsStatistics(ReportDefinition r, const Bucket& bucket, const
     const QString goods = QStringLiteral("b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, b.spcolor, b.spsn");
     r.presets = bucket.presets;
     r.statement.select =
-        QStringLiteral("SELECT %1 AS DDATE, B.SPCODE, B.SPNAME, B.SPKG, B.SPDW, B.SPPINPAI, B.SPCOLOR, B.SPSN, "
-                       "SUM(B.SPQTY) AS SPQTY, SUM(B.SPMONEY) AS SPMONEY FROM BUSBILL A, BUSBILL_2 B, ZLSPINFO C ")
+        QStringLiteral(
+            "SELECT %1 AS DDATE, B.SPCODE, B.SPNAME, B.SPKG, B.SPDW, B.SPPINPAI, B.SPCOLOR, B.SPSN, "
+            "SUM(B.SPQTY) AS SPQTY, SUM(B.SPMONEY) AS SPMONEY FROM BUSBILL A, BUSBILL_2 B, ZLSPINFO C ")
             .arg(at);
     r.statement.where = QStringLiteral(
         " WHERE a.BillType='CK' AND a.billcode=b.billcode and b.spcode=c.spcode and "
@@ -140,19 +141,14 @@ ReportDefinition goodsStatistics(ReportDefinition r, const Bucket& bucket, const
     };
 
     r.columns = {
-        column("DDATE", bucket.caption),
-        column("SPCODE", "商品编码"),
-        column("SPNAME", "商品名称"),
-        column("SPKG", "规格型号"),
-        column("SPDW", "计量单位"),
-        column("SPPINPAI", "品牌名称"),
-        column("SPCOLOR", "颜色名称"),
-        column("SPSN", "条形码"),
-        money("SPQTY", qtyCaption),
+        column("DDATE", bucket.caption), column("SPCODE", "商品编码"), column("SPNAME", "商品名称"),
+        column("SPKG", "规格型号"),      column("SPDW", "计量单位"),   column("SPPINPAI", "品牌名称"),
+        column("SPCOLOR", "颜色名称"),   column("SPSN", "条形码"),     money("SPQTY", qtyCaption),
         money("SPMONEY", "商品总金额"),
     };
     r.columns[2].width = 150;
-    if (bucket.presets != PeriodPresets::None) r.chart = {QStringLiteral("DDATE"), {QStringLiteral("SPMONEY")}};
+    if (bucket.presets != PeriodPresets::None)
+        r.chart = {QStringLiteral("DDATE"), {QStringLiteral("SPMONEY")}};
     return r;
 }
 
@@ -171,14 +167,15 @@ ReportDefinition billStatistics(ReportDefinition r, const Bucket& bucket, const 
 
     const bool daily = bucket.presets == PeriodPresets::None;
     if (daily)
-        r.filters = {billCaption(unitBox("单位名称", true), "CUSNAME"), billCaption(handlerBox(true), "BILLMAN"),
-                     approvalState(true)};
+        r.filters = {billCaption(unitBox("单位名称", true), "CUSNAME"),
+                     billCaption(handlerBox(true), "BILLMAN"), approvalState(true)};
     else
         r.filters = {unitBox("客户名称", false), handlerBox(false), approvalState(false)};
 
     r.columns = {
-        column("DDATE", bucket.billCaption),  money("BILLMONEY", "单据总金额"), money("YHMONEY", "优惠总金额"),
-        money("YSMONEY", "应收总金额"),       money("GETEDMONEY", "已收总金额"),
+        column("DDATE", bucket.billCaption), money("BILLMONEY", "单据总金额"),
+        money("YHMONEY", "优惠总金额"),      money("YSMONEY", "应收总金额"),
+        money("GETEDMONEY", "已收总金额"),
     };
     r.printTemplate = templateName;
     if (!daily)
@@ -192,10 +189,11 @@ ReportDefinition issueTotals(ReportDefinition r, const QString& keys, ReportFilt
                              QList<ReportColumn> keyColumns, bool qtyLast) {
     r.captionTable.clear();
     r.approvalColumn = QStringLiteral("ISSH");
-    r.statement.select = QStringLiteral(
-                             "SELECT %1, SUM(BILLMONEY) AS BILLMONEY, SUM(BILLQTY) AS BILLQTY, SUM(YHMONEY) AS "
-                             "YHMONEY, SUM(YSMONEY) AS YSMONEY, SUM(GETEDMONEY) AS GETEDMONEY FROM BUSBILL  ")
-                             .arg(keys);
+    r.statement.select =
+        QStringLiteral(
+            "SELECT %1, SUM(BILLMONEY) AS BILLMONEY, SUM(BILLQTY) AS BILLQTY, SUM(YHMONEY) AS "
+            "YHMONEY, SUM(YSMONEY) AS YSMONEY, SUM(GETEDMONEY) AS GETEDMONEY FROM BUSBILL  ")
+            .arg(keys);
     r.statement.where = QStringLiteral(" WHERE BillType='CK' AND dDate BETWEEN :dDate1 AND :dDate2");
     r.statement.groupBy = QStringLiteral(" GROUP BY ") + keys;
     r.statement.orderBy = QStringLiteral(" ORDER BY ") + keys;
@@ -204,7 +202,8 @@ ReportDefinition issueTotals(ReportDefinition r, const QString& keys, ReportFilt
     r.columns = keyColumns;
     r.columns << money("BILLMONEY", "单据总金额");
     if (!qtyLast) r.columns << qty;
-    r.columns << money("YHMONEY", "优惠总金额") << money("YSMONEY", "应收总金额") << money("GETEDMONEY", "已收总金额");
+    r.columns << money("YHMONEY", "优惠总金额") << money("YSMONEY", "应收总金额")
+              << money("GETEDMONEY", "已收总金额");
     if (qtyLast) r.columns << qty;
     return r;
 }
@@ -221,8 +220,8 @@ ReportDefinition DaySaleReport() {
 
 ReportDefinition MonthSaleReport() {
     ReportDefinition r = goodsStatistics(
-        pageOf("TfrmMonthSale", "每月商品出库统计", "mmMonthSaleReport", "生成每月出库统计报表错误："), kMonth,
-        "送货总数量");
+        pageOf("TfrmMonthSale", "每月商品出库统计", "mmMonthSaleReport", "生成每月出库统计报表错误："),
+        kMonth, "送货总数量");
     r.printKind = TBillType::btMonthSale;
     return r;
 }
@@ -245,37 +244,39 @@ ReportDefinition DaySaleBillReport() {
 
 ReportDefinition MonthSaleBillReport() {
     ReportDefinition r =
-        billStatistics(pageOf("TfrmMonthSaleBill", "每月商品送货统计", "", "生成每月送货统计报表错误："), kMonth,
-                       kMonthSaleBillTemplate);
+        billStatistics(pageOf("TfrmMonthSaleBill", "每月商品送货统计", "", "生成每月送货统计报表错误："),
+                       kMonth, kMonthSaleBillTemplate);
     r.printKind = TBillType::btMonthSale;
     return r;
 }
 
 ReportDefinition YearSaleBillReport() {
-    ReportDefinition r = billStatistics(
-        pageOf("TfrmYearSaleBill", "年终销售报表", "", "生成年终送货统计报表错误："), kYear, kYearSaleBillTemplate);
+    ReportDefinition r =
+        billStatistics(pageOf("TfrmYearSaleBill", "年终销售报表", "", "生成年终送货统计报表错误："), kYear,
+                       kYearSaleBillTemplate);
     r.printKind = TBillType::btYearSale;
     return r;
 }
 
 ReportDefinition KhSumReport() {
-    ReportDefinition r = issueTotals(
-        pageOf("TfrmKhSum", "按往来单位统计出库", "mmkhSum", "按往来单位统计报表出错："),
-        QStringLiteral("CUSCODE, CUSNAME"),
-        filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"), QStringLiteral("单位名称"),
-                             QStringLiteral("CUSNAME"), false),
-        {column("CUSCODE", "单位编码"), column("CUSNAME", "单位名称")}, false);
+    ReportDefinition r =
+        issueTotals(pageOf("TfrmKhSum", "按往来单位统计出库", "mmkhSum", "按往来单位统计报表出错："),
+                    QStringLiteral("CUSCODE, CUSNAME"),
+                    filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"),
+                                         QStringLiteral("单位名称"), QStringLiteral("CUSNAME"), false),
+                    {column("CUSCODE", "单位编码"), column("CUSNAME", "单位名称")}, false);
     r.columns[1].width = 150;
     r.printKind = TBillType::btKhSum;
     return r;
 }
 
 ReportDefinition EmpSumReport() {
-    ReportDefinition r = issueTotals(
-        pageOf("TfrmEmpSum", "按经手人统计报表", "mmEmpSum", "按经手人统计报表出错："), QStringLiteral("BILLMAN"),
-        filters::Employee(QStringLiteral("btnMan"), QStringLiteral("cbbMan"), QStringLiteral("经手人"),
-                          QStringLiteral("BillMan"), false),
-        {column("BILLMAN", "经手人")}, true);
+    ReportDefinition r =
+        issueTotals(pageOf("TfrmEmpSum", "按经手人统计报表", "mmEmpSum", "按经手人统计报表出错："),
+                    QStringLiteral("BILLMAN"),
+                    filters::Employee(QStringLiteral("btnMan"), QStringLiteral("cbbMan"),
+                                      QStringLiteral("经手人"), QStringLiteral("BillMan"), false),
+                    {column("BILLMAN", "经手人")}, true);
     r.printKind = TBillType::btEmpSum;
     return r;
 }

@@ -25,8 +25,8 @@ QString yearsName(int n) { return QStringLiteral("近%1年").arg(n); }
 QStringList PresetNames(PeriodPresets presets) {
     switch (presets) {
         case PeriodPresets::Months:
-            return {QStringLiteral("本月"),  QStringLiteral("上月"),   QStringLiteral("下月"),
-                    QStringLiteral("近2月"), QStringLiteral("近6月"),  QStringLiteral("今年"),
+            return {QStringLiteral("本月"),   QStringLiteral("上月"),  QStringLiteral("下月"),
+                    QStringLiteral("近2月"),  QStringLiteral("近6月"), QStringLiteral("今年"),
                     QStringLiteral("上半年"), QStringLiteral("下半年")};
         case PeriodPresets::Years: {
             QStringList names{QStringLiteral("今年"), QStringLiteral("去年")};

@@ -9,7 +9,8 @@ class DataSet;
 
 // Captions as the page shows them: a display name stored in SYSFIELDINFO for a column's field (table
 // ReportColumn::captionTable or the report's captionTable) or a filter's captionField (table
-// captionTable, flag captionFlag when given) replaces the default caption. fieldInfo is a copy of SYSFIELDINFO (Tdm::fdMemField).
+// captionTable, flag captionFlag when given) replaces the default caption. fieldInfo is a copy of
+// SYSFIELDINFO (Tdm::fdMemField).
 namespace report {
 
 QString ColumnCaption(const ReportDefinition& report, const ReportColumn& column, const DataSet& fieldInfo);

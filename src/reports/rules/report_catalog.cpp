@@ -4,18 +4,9 @@ namespace report {
 
 const QList<ReportDefinition>& Catalog() {
     static const QList<ReportDefinition> reports = {
-        StockViewReport(),
-        InOutSumReport(),
-        InOutDetailReport(),
-        InOutDetailByUnitReport(),
-        DaySaleBillReport(),
-        DaySaleReport(),
-        MonthSaleBillReport(),
-        MonthSaleReport(),
-        YearSaleBillReport(),
-        YearSaleReport(),
-        KhSumReport(),
-        EmpSumReport(),
+        StockViewReport(),    InOutSumReport(), InOutDetailReport(),   InOutDetailByUnitReport(),
+        DaySaleBillReport(),  DaySaleReport(),  MonthSaleBillReport(), MonthSaleReport(),
+        YearSaleBillReport(), YearSaleReport(), KhSumReport(),         EmpSumReport(),
     };
     return reports;
 }

@@ -221,7 +221,8 @@ QString ReportCommandHelp() {
         if (r.dated) notes << QStringLiteral("日期范围");
         if (r.hasApproval()) notes << QStringLiteral("审核状态");
         if (r.presets != PeriodPresets::None)
-            notes << PresetLabel(r.presets) + QStringLiteral("：") + PresetNames(r.presets).join(QStringLiteral("、"));
+            notes << PresetLabel(r.presets) + QStringLiteral("：") +
+                         PresetNames(r.presets).join(QStringLiteral("、"));
         if (!notes.isEmpty())
             text += QStringLiteral("（") + notes.join(QStringLiteral("、")) + QStringLiteral("）");
         text += QLatin1Char('\n');

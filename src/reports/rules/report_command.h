@@ -21,8 +21,8 @@ class QTextStream;
 // check box's name (btnSpCode) or its caption; "key~value" searches a part of the column where the
 // page offers that (the stock view's search fields). Dated reports default to the period their
 // page opens on (the current month, or year), the approval choice to approved bills. --preset
-// chooses a period of the page's "月份选择" / "年份选择" list (上月 and 下月 step from --to when given). Values are printed exactly (all significant decimals),
-// dates as yyyy-mm-dd.
+// chooses a period of the page's "月份选择" / "年份选择" list (上月 and 下月 step from --to when given).
+// Values are printed exactly (all significant decimals), dates as yyyy-mm-dd.
 namespace report {
 
 struct ReportCommand {

@@ -81,7 +81,7 @@ struct ReportFilter {
     QString caption;       // check-box caption when no display name is stored
     QString captionField;  // field whose display name replaces the caption, empty: none
     QString captionTable = QStringLiteral("ZLSPINFO");  // table of captionField's display name
-    QString captionFlag;   // and its FLAG ("SXCH" for the issue bill's fields); empty: any
+    QString captionFlag;  // and its FLAG ("SXCH" for the issue bill's fields); empty: any
     FilterBox box = FilterBox::Text;
     QString pickField;    // Goods: SPCODE, SPNAME, SPKG, SPCOLOR, SPPINPAI or SPSN
     int typeCode = 0;     // TypeList: the ZLTYPE code
@@ -135,7 +135,7 @@ struct ReportDefinition {
     QString printTemplate;  // the template of printKind the print manager selects first; empty: its first
     PeriodPresets presets = PeriodPresets::None;
     ReportChart chart;
-    QString note;                                       // a note shown in the left panel, empty: none
+    QString note;  // a note shown in the left panel, empty: none
 
     // The filter of a key: the check box's name, or the caption, without regard to case.
     const ReportFilter* findFilter(const QString& keyOrCaption) const;

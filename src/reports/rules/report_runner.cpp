@@ -62,7 +62,8 @@ ReportSeries ReportRunner::series(fb::Connection& connection, const ReportQuery&
     const DataSet result = connection.query(s.sql, s.params);
     for (int r = 0; r < result.rowCount(); ++r) {
         series.categories << result.value(r, QStringLiteral("XM_CATEGORY")).toString();
-        for (int i = 0; i < series.fields.size(); ++i) series.values[i] << result.value(r, series.fields.at(i));
+        for (int i = 0; i < series.fields.size(); ++i)
+            series.values[i] << result.value(r, series.fields.at(i));
     }
     return series;
 }
