@@ -5,6 +5,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QPushButton>
@@ -28,8 +29,12 @@ double heightOf(const QVariant& value) {
 ReportChartPane::ReportChartPane(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pnlChart"));
     chart_ = new QChart;
-    chart_->legend()->setAlignment(Qt::AlignBottom);
+    chart_->legend()->setAlignment(Qt::AlignTop);
     chart_->setAnimationOptions(QChart::NoAnimation);
+    // The pane sits under the grid: every pixel of height goes to the bars.
+    chart_->setMargins(QMargins(2, 2, 2, 2));
+    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_->setBackgroundRoundness(0);
     chartView = new QChartView(chart_, this);
     chartView->setObjectName(QStringLiteral("chartView"));
     chartView->setRenderHint(QPainter::Antialiasing);
@@ -79,6 +84,7 @@ void ReportChartPane::setSeries(const report::ReportSeries& series, const QStrin
     bars_->attachAxis(axisX);
     auto* axisY = new QValueAxis;
     axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setTickCount(4);
     axisY->setRange(low, high > low ? high : low + 1);  // an empty result still gets an axis
     chart_->addAxis(axisY, Qt::AlignLeft);
     bars_->attachAxis(axisY);

@@ -126,8 +126,8 @@ void TfrmReportPage::buildChart() {
     delete Panel1->layout()->replaceWidget(DBGrid, split);
     split->addWidget(DBGrid);
     split->addWidget(pnlChart);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
     connect(btnChart, &QToolButton::toggled, this, [this](bool on) {
         pnlChart->setVisible(on);
         refreshChart();
