@@ -54,7 +54,11 @@ QDateTime Tdm::now() const { return clock_(); }
 // start-up
 
 Tdm::CreateResult Tdm::DataModuleCreate() {
-    if (session_.AppPath.isEmpty()) session_.setAppPathFromExecutable();
+    QString folderError;
+    if (session_.AppPath.isEmpty() && !session_.setAppPathOfThisProgram(&folderError)) {
+        ShowError(folderError);
+        return CreateResult::EndProgram;
+    }
     try {
         connectByKind();
     } catch (const ConnectionFailure& failure) {

@@ -3,6 +3,7 @@
 #include <QTextStream>
 #include <cstdio>
 
+#include "core/data_home.h"
 #include "reports/rules/report_command.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +12,9 @@ int main(int argc, char** argv) {
     args.removeFirst();
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int code = report::RunReportCommand(args, QCoreApplication::applicationDirPath(), out, err);
+    // Account sets named without a path are looked up where the program keeps them (for an installed
+    // copy, the data folder of the user who runs the command).
+    const int code = report::RunReportCommand(args, DataHome::ofThisProgram().folder(), out, err);
     out.flush();
     err.flush();
     return code;
