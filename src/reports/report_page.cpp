@@ -141,6 +141,7 @@ void TfrmReportPage::refreshChart() {
         return;
     }
     try {
+        BusyScope busy;
         const report::ReportSeries series = dm_.withConnection(
             [&](fb::Connection& con) { return runner_.series(con, runner_.prepare(con, chartRequest_)); });
         QStringList titles;
