@@ -8,8 +8,9 @@
 #include "printing/print_output.h"
 
 namespace {
-void showManager(BillPrintJob& job, QWidget* parent) {
+void showManager(BillPrintJob& job, QWidget* parent, const QString& preferredTemplate = {}) {
     if (!job.service().load()) return;  // the error was shown
+    if (!preferredTemplate.isEmpty()) job.service().selectName(preferredTemplate);
     TfrmBillReport window(job.service(), parent);
     window.exec();
 }
@@ -28,8 +29,8 @@ void ShowBillReport(Tdm& dm, TBillType type, const QString& billCode, QWidget* p
 }
 
 void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& detail, QWidget* parent,
-                const QDate& begin, const QDate& end) {
+                const QDate& begin, const QDate& end, const QString& preferredTemplate) {
     QtPrintOutput output(parent);
     auto job = BillPrintJob::forData(dm, type, master, detail, output, begin, end);
-    showManager(*job, parent);
+    showManager(*job, parent, preferredTemplate);
 }

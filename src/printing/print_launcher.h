@@ -22,9 +22,11 @@ enum class TBillType {
 void ShowBillReport(Tdm& dm, TBillType type, const QString& billCode, QWidget* parent);
 
 // Prints what a page shows: master's current row as "主表", every row of detail as "从表" (the
-// same dataset may be given for both). begin/end become dBeginDate/dEndDate when valid.
+// same dataset may be given for both). begin/end become dBeginDate/dEndDate when valid. The print
+// manager starts on the template named preferredTemplate when the kind's list holds it, else on
+// the list's first.
 void ShowReport(Tdm& dm, TBillType type, const DataSet& master, const DataSet& detail, QWidget* parent,
-                const QDate& begin = {}, const QDate& end = {});
+                const QDate& begin = {}, const QDate& end = {}, const QString& preferredTemplate = {});
 
 // The label page TfrmPrintBarCode ("打印条码标签"), modal. The goods of goodsCodes that have a
 // barcode are already in its list with one copy each (an empty list opens it empty); the user adds

@@ -167,6 +167,45 @@ ReportTemplate listTemplate(const QString& title) {
     return t;
 }
 
+// The issue statistics by whole bills on A4 portrait: the period bucket and the four amounts of
+// every row, with their sums under the last row.
+ReportTemplate billStatisticsTemplate(const QString& title, const QString& bucketCaption, const QString& bucketFormat) {
+    ReportTemplate t;
+    t.title = title;
+    const double width = t.contentWidth();  // 190
+    ReportBand& head = t.ensureBand(BandKind::ReportTitle, 16);
+    head.items << text(QStringLiteral("[CompanyName]") + title, 0, 0, width, 9, 14, true, HAlign::Center)
+               << text(QStringLiteral("期间：[FormatDateTime('yyyy-MM-dd', dBeginDate)] 至 "
+                                      "[FormatDateTime('yyyy-MM-dd', dEndDate)]"),
+                       0, 9, width, 6, 9, false, HAlign::Center);
+    const double bucketWidth = 38;
+    const double amountWidth = (width - bucketWidth) / 4;  // 38
+    const struct {
+        const char* caption;
+        const char* field;
+    } amounts[] = {{"单据总金额", "BILLMONEY"}, {"优惠总金额", "YHMONEY"}, {"应收总金额", "YSMONEY"}, {"已收总金额", "GETEDMONEY"}};
+    // Items first: a band reference does not outlive the next ensureBand.
+    QVector<ReportItem> captions{cell(bucketCaption, 0, bucketWidth, 7, HAlign::Center, true)};
+    QVector<ReportItem> rows{fieldCell(QStringLiteral("DDATE"), 0, bucketWidth, 6, bucketFormat, HAlign::Center)};
+    QVector<ReportItem> sums{cell(QStringLiteral("合计"), 0, bucketWidth, 6, HAlign::Center, true)};
+    double x = bucketWidth;
+    for (const auto& a : amounts) {
+        const QString field = QString::fromLatin1(a.field);
+        captions << cell(QString::fromUtf8(a.caption), x, amountWidth, 7, HAlign::Center, true);
+        rows << fieldCell(field, x, amountWidth, 6, QStringLiteral("0.00"), HAlign::Right);
+        sums << cell(QStringLiteral("[FormatFloat('0.00', SUM(从表.%1))]").arg(field), x, amountWidth, 6, HAlign::Right, true);
+        x += amountWidth;
+    }
+    sums << text(QStringLiteral("共[RecordCount]条记录"), 0, 7, width, 6, 9);
+    t.ensureBand(BandKind::PageHeader, 7).items = captions;
+    t.ensureBand(BandKind::DetailData, 6).items = rows;
+    t.ensureBand(BandKind::Footer, 14).items = sums;
+    ReportBand& foot = t.ensureBand(BandKind::PageFooter, 6);
+    foot.items << text(QStringLiteral("打印日期：[FormatDateTime('yyyy-MM-dd', Date)]"), 0, 0, 100, 6, 8)
+               << text(QStringLiteral("第[Page]页/共[TotalPages]页"), width - 60, 0, 60, 6, 8, false, HAlign::Right);
+    return t;
+}
+
 int kind(TBillType t) { return static_cast<int>(t); }
 
 }  // namespace
@@ -195,6 +234,13 @@ QVector<ShippedReportTemplate> shippedReportTemplates() {
         const QString title = QString::fromUtf8(l.title);
         all.append({title + QStringLiteral("（列表）"), kind(l.type), 1, listTemplate(title)});
     }
+    // After the goods statistics' lists of the same kinds, which stay the kinds' first templates.
+    all.append({kDaySaleBillTemplate, kind(TBillType::btDaySale), 2,
+                billStatisticsTemplate(QStringLiteral("每日送货统计表"), QStringLiteral("日期"), QStringLiteral("yyyy-MM-dd"))});
+    all.append({kMonthSaleBillTemplate, kind(TBillType::btMonthSale), 2,
+                billStatisticsTemplate(QStringLiteral("每月送货统计表"), QStringLiteral("月份"), QString())});
+    all.append({kYearSaleBillTemplate, kind(TBillType::btYearSale), 2,
+                billStatisticsTemplate(QStringLiteral("年终销售统计表"), QStringLiteral("年份"), QString())});
     return all;
 }
 

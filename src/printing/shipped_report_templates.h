@@ -15,6 +15,13 @@ struct ShippedReportTemplate {
     ReportTemplate report;
 };
 
+// The templates of the issue statistics by whole bills: they share the kinds of the statistics by
+// goods (btDaySale, btMonthSale, btYearSale), whose pages keep their own list templates; the bill
+// pages select these by name.
+inline const QString kDaySaleBillTemplate = QStringLiteral("日送货统计表（整单）");
+inline const QString kMonthSaleBillTemplate = QStringLiteral("月送货统计表（整单）");
+inline const QString kYearSaleBillTemplate = QStringLiteral("年销售统计表（整单）");
+
 QVector<ShippedReportTemplate> shippedReportTemplates();
 // The seed file's text: one INSERT INTO REPORTS per template.
 QString shippedReportTemplatesSql();

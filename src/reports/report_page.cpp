@@ -7,22 +7,25 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "access/rights_enforcement.h"
-#include "core/date_utils.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "framework/busy_scope.h"
+#include "framework/button_menu.h"
 #include "framework/data_grid.h"
 #include "framework/grid_column_width.h"
 #include "framework/grid_pager.h"
 #include "framework/rules/error_text.h"
 #include "printing/print_launcher.h"
+#include "reports/report_chart_pane.h"
 #include "reports/report_filter_row.h"
 #include "reports/report_page_support.h"
+#include "reports/rules/period_presets.h"
 #include "reports/rules/report_captions.h"
 #include "reports/rules/report_catalog.h"
 
@@ -38,6 +41,7 @@ TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWi
     btnPrint->setVisible(runner_.definition().printKind.has_value());
     buildPanel();
     connect(pager(), &GridPager::pageLoaded, this, [this] { fitColumns(); });
+    if (!runner_.definition().chart.isEmpty()) buildChart();
 }
 
 TfrmReportPage::~TfrmReportPage() = default;
@@ -52,6 +56,7 @@ void TfrmReportPage::buildPanel() {
     grid->removeWidget(btnCount);
     grid->setRowStretch(3, 0);
     int row = 2;
+    if (runner_.definition().presets != report::PeriodPresets::None) buildPresets(grid, row++);
     if (base_.hasVariants()) {
         auto* label = new QLabel(base_.variantCaption, tsLeft);
         label->setObjectName(QStringLiteral("lbType"));
@@ -93,6 +98,73 @@ void TfrmReportPage::buildPanel() {
     grid->setRowStretch(row, 1);
 }
 
+void TfrmReportPage::buildPresets(QGridLayout* grid, int row) {
+    const report::PeriodPresets presets = runner_.definition().presets;
+    Label1->setText(QStringLiteral("开始日期"));
+    Label2->setText(QStringLiteral("结束日期"));
+    lbPreset = new QLabel(report::PresetLabel(presets), tsLeft);
+    lbPreset->setObjectName(QStringLiteral("lbPreset"));
+    cbbPreset = new QComboBox(tsLeft);
+    cbbPreset->setObjectName(presets == report::PeriodPresets::Years ? QStringLiteral("cbbYear")
+                                                                     : QStringLiteral("cbbMonth"));
+    cbbPreset->addItems(report::PresetNames(presets));  // typing blocked; the first entry shows
+    grid->addWidget(lbPreset, row, 0);
+    grid->addWidget(cbbPreset, row, 1);
+    connect(cbbPreset, &QComboBox::textActivated, this, &TfrmReportPage::PresetChange);
+}
+
+void TfrmReportPage::PresetChange(const QString& name) {
+    const auto period =
+        report::PresetPeriod(runner_.definition().presets, name, QDate::currentDate(), dDate2->date());
+    if (!period) return;
+    dDate1->setDate(period->begin);
+    dDate2->setDate(period->end);
+}
+
+void TfrmReportPage::buildChart() {
+    btnChart = AddToolButton(ttBar, QStringLiteral("btnChart"), QStringLiteral("图表"));
+    btnChart->setCheckable(true);
+    btnChart->setChecked(true);
+    auto* bar = static_cast<QBoxLayout*>(ttBar->layout());
+    bar->removeWidget(btnChart);
+    bar->insertWidget(bar->indexOf(btnSet), btnChart);
+
+    pnlChart = new ReportChartPane(Panel1);
+    auto* split = new QSplitter(Qt::Vertical, Panel1);
+    split->setObjectName(QStringLiteral("splChart"));
+    split->setChildrenCollapsible(false);
+    delete Panel1->layout()->replaceWidget(DBGrid, split);
+    split->addWidget(DBGrid);
+    split->addWidget(pnlChart);
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 1);
+    connect(btnChart, &QToolButton::toggled, this, [this](bool on) {
+        pnlChart->setVisible(on);
+        refreshChart();
+    });
+}
+
+void TfrmReportPage::refreshChart() {
+    if (!pnlChart || pnlChart->isHidden()) return;
+    if (!chartRequest_.begin.isValid()) {
+        pnlChart->clear();
+        return;
+    }
+    try {
+        BusyScope busy;
+        const report::ReportSeries series = dm_.withConnection(
+            [&](fb::Connection& con) { return runner_.series(con, runner_.prepare(con, chartRequest_)); });
+        QStringList titles;
+        for (const QString& field : series.fields)
+            if (const report::ReportColumn* c = runner_.definition().findColumn(field))
+                titles << report::ColumnCaption(runner_.definition(), *c, dm_.fdMemField);
+        pnlChart->setSeries(series, titles);
+    } catch (const std::exception& e) {
+        pnlChart->clear();
+        showFailure(ErrorText(e));
+    }
+}
+
 void TfrmReportPage::applyCaptions() {
     for (ReportFilterRow* r : filterRows) r->setCaption(report::FilterCaption(r->filter(), dm_.fdMemField));
 }
@@ -100,12 +172,14 @@ void TfrmReportPage::applyCaptions() {
 void TfrmReportPage::FormCreate() {
     TfrmBaseQueryLeftManager::FormCreate();
     try {
-        const QDate today = QDate::currentDate();
-        dDate1->setDate(QDate(today.year(), today.month(), 1));
-        dDate2->setDate(MonthEnd(today));
+        const report::Period opening =
+            report::OpeningPeriod(runner_.definition().presets, QDate::currentDate());
+        dDate1->setDate(opening.begin);
+        dDate2->setDate(opening.end);
         applyCaptions();
         RefreshRecord();
-        ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
+        if (!runner_.definition().rightsKey.isEmpty())
+            ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("初始化失败。") + ErrorText(e));
     }
@@ -158,13 +232,18 @@ void TfrmReportPage::RefreshRecord() {
     fitColumns();
     report_page::ShowResultTotals(DBGrid, runner_.definition(), failure.isEmpty() ? &totals_ : nullptr,
                                   report_page::FormatsOf(dm_.session()));
-    if (!failure.isEmpty()) showFailure(failure);
+    if (!failure.isEmpty()) {
+        showFailure(failure);
+        return;
+    }
+    chartRequest_ = wanted;
+    refreshChart();
 }
 
 void TfrmReportPage::PrintRecord() {
     if (!runner_.definition().printKind) return;
     ShowReport(dm_, *runner_.definition().printKind, mainData(), mainData(), this, dDate1->date(),
-               dDate2->date());
+               dDate2->date(), runner_.definition().printTemplate);
 }
 
 TfrmInOutSum::TfrmInOutSum(Tdm& dm, QWidget* parent) : TfrmReportPage(report::InOutSumReport(), dm, parent) {}

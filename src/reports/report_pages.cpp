@@ -1,6 +1,7 @@
 #include "reports/report_pages.h"
 
 #include "reports/bill_report_pages.h"
+#include "reports/issue_report_pages.h"
 #include "reports/report_page.h"
 #include "reports/stock_view_page.h"
 
@@ -17,5 +18,13 @@ QWidget* createReportPage(const QString& entryName, Tdm& dm) {
     if (entryName == QLatin1String("mmYf")) return new TfrmYfGetCount(dm);
     if (entryName == QLatin1String("mmSpLR")) return new TfrmSpLR(dm);
     if (entryName == QLatin1String("mmBillLR")) return new TfrmBillLRSum(dm);
+    if (entryName == QLatin1String("N2")) return new TfrmDaySaleBill(dm);
+    if (entryName == QLatin1String("N5")) return new TfrmDaySale(dm);
+    if (entryName == QLatin1String("N6")) return new TfrmMonthSaleBill(dm);
+    if (entryName == QLatin1String("N10")) return new TfrmMonthSale(dm);
+    if (entryName == QLatin1String("N13")) return new TfrmYearSaleBill(dm);
+    if (entryName == QLatin1String("N14")) return new TfrmYearSale(dm);
+    if (entryName == QLatin1String("mmkhsum")) return new TfrmKhSum(dm);
+    if (entryName == QLatin1String("mmEmpSum")) return new TfrmEmpSum(dm);
     return nullptr;
 }

@@ -43,6 +43,14 @@ report::SqlStatement reportSql(const report::ReportDefinition& r, const QList<QP
     return totals ? q.totals() : q.rows();
 }
 
+// The chart statement of a report over the same month.
+QString chartSql(const report::ReportDefinition& r) {
+    report::ReportRequest request;
+    request.begin = QDate(2024, 5, 1);
+    request.end = QDate(2024, 5, 31);
+    return report::ReportQuery(r, request).chart().sql;
+}
+
 class HotPathPlans : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -194,6 +202,21 @@ QVector<PlanCase> hotPathCases() {
          true},
         {"bill profit, whole-result totals", reportSql(report::BillLRSumReport(), {}, true).sql, {}, false,
          QString(), true},
+        // The issue statistics and totals reach the issue bills of the period through the date index,
+        // their lines and goods by key.
+        {"daily issue statistics of a month", windowed(reportSql(report::DaySaleReport(), {}).sql, 0), {}, false, QString(), true},
+        {"monthly issue statistics of a month, one category",
+         windowed(reportSql(report::MonthSaleReport(), {{QStringLiteral("btnClass"), QStringLiteral("3")}}).sql, 0), {}, false,
+         QString(), true},
+        {"yearly issue statistics, whole-result totals", reportSql(report::YearSaleReport(), {}, true).sql, {}, false, QString(),
+         true},
+        {"monthly issue statistics, chart", chartSql(report::MonthSaleReport()), {}, false, QString(), true},
+        {"daily bill statistics of a month", windowed(reportSql(report::DaySaleBillReport(), {}).sql, 0), {}, false, QString(), true},
+        {"yearly bill statistics, chart", chartSql(report::YearSaleBillReport()), {}, false, QString(), true},
+        {"issue totals per trading unit of a month", windowed(reportSql(report::KhSumReport(), {}).sql, 0), {}, false, QString(),
+         true},
+        {"issue totals per handler, whole-result totals", reportSql(report::EmpSumReport(), {}, true).sql, {}, false, QString(),
+         true},
         {"CheckStock", QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname"), {S}},
         {"goods usage check",
          QStringLiteral("SELECT FIRST 1 SpCode FROM BusBill_2 WHERE SpCode in ('S00001','S00002') UNION ALL "

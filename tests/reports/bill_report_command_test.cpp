@@ -5,13 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "bill_report_fixture.h"
+#include "report_test_support.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
 namespace {
 
-using report_fixture::pickColumns;
-using report_fixture::referenceFile;
+using report_test::pick;
+using report_test::reference;
 
 const QStringList kMay = {QStringLiteral("--from"), QStringLiteral("2024-05-01"), QStringLiteral("--to"),
                           QStringLiteral("2024-05-31")};
@@ -41,7 +42,7 @@ TEST_F(BillReportCommandTest, EveryReportMatchesItsReferenceFile) {
         QStringList args = QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + kMay;
         if (c.grouping) args << QStringLiteral("--filter") << QString::fromUtf8(c.grouping);
         EXPECT_EQ(runReport(args), 0) << c.file << err_.toStdString();
-        EXPECT_EQ(out_, referenceFile(QString::fromLatin1(c.file))) << c.file;
+        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.file;
         EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
 }
@@ -132,7 +133,7 @@ TEST_F(BillReportCommandTest, EachFilterNarrowsTheResult) {
                                              QStringLiteral("--filter"), QString::fromUtf8(c.filter)} +
                                  kMay;
         ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
-        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.filter;
+        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
     }
 }
 
@@ -160,7 +161,7 @@ TEST_F(BillReportCommandTest, ApprovalChoiceSelectsApprovedUnapprovedOrAllBills)
     for (const auto& c : cases) {
         ASSERT_EQ(runReport(QStringList{"--report", c.report, "--approval", c.approval} + kMay), 0)
             << err_.toStdString();
-        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.approval;
+        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.approval;
     }
     // Receivables, payables and profit count approved bills only and have no such choice.
     for (const char* fixed : {"TfrmYsGetCount", "TfrmYfGetCount", "TfrmSpLR", "TfrmBillLRSum"})

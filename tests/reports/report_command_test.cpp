@@ -4,18 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "report_fixture.h"
+#include "report_test_support.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
 
-namespace {
-
-using report_fixture::pickColumns;
-using report_fixture::referenceFile;
-
-const QStringList kMarch = {QStringLiteral("--from"), QStringLiteral("2024-03-01"), QStringLiteral("--to"),
-                            QStringLiteral("2024-03-31")};
-
-}  // namespace
+using report_test::kMarch;
+using report_test::pick;
+using report_test::reference;
 
 class ReportCommandTest : public ReportFixture {};
 
@@ -34,7 +29,7 @@ TEST_F(ReportCommandTest, EveryReportMatchesItsReferenceFile) {
         QStringList args{QStringLiteral("--report"), QString::fromLatin1(c.report)};
         if (c.dated) args += kMarch;
         EXPECT_EQ(runReport(args), 0) << c.report << err_.toStdString();
-        EXPECT_EQ(out_, referenceFile(QString::fromLatin1(c.file))) << c.report;
+        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.report;
         EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
 }
@@ -92,23 +87,23 @@ TEST_F(ReportCommandTest, EachFilterNarrowsTheResult) {
                          QStringLiteral("--filter"), QString::fromUtf8(c.filter)};
         if (QString::fromLatin1(c.report) != QLatin1String("TfrmViewStock")) args += kMarch;
         ASSERT_EQ(runReport(args), 0) << c.filter << err_.toStdString();
-        EXPECT_EQ(pickColumns(outLines(), c.key), c.rows) << c.report << " " << c.filter;
+        EXPECT_EQ(pick(outLines(), c.key), c.rows) << c.report << " " << c.filter;
     }
 }
 
 TEST_F(ReportCommandTest, ApprovalChoiceSelectsApprovedUnapprovedOrAllBills) {
     const QList<int> key = {1, 12};  // bill, approval state
     ASSERT_EQ(runReport(QStringList{"--report", "TfrmInOutDetail", "--approval", "unapproved"} + kMarch), 0);
-    EXPECT_EQ(pickColumns(outLines(), key), QStringList{"RK.20240320-00001|否"});
+    EXPECT_EQ(pick(outLines(), key), QStringList{"RK.20240320-00001|否"});
     ASSERT_EQ(runReport(QStringList{"--report", "TfrmInOutDetail", "--approval", "all"} + kMarch), 0);
-    EXPECT_EQ(pickColumns(outLines(), key),
+    EXPECT_EQ(pick(outLines(), key),
               (QStringList{"RK.20240301-00001|是", "RK.20240301-00001|是", "RK.20240310-00001|是",
                            "CK.20240315-00001|是", "CK.20240315-00001|是", "RK.20240320-00001|否",
                            "CK.20240331-00001|是"}));
     // The caption names the report as well as the class name.
     ASSERT_EQ(runReport(QStringList{"--report", "往来单位出入库明细", "--approval", "unapproved"} + kMarch),
               0);
-    EXPECT_EQ(pickColumns(outLines(), {3, 13}), QStringList{"供应商甲|矿泉水"});
+    EXPECT_EQ(pick(outLines(), {3, 13}), QStringList{"供应商甲|矿泉水"});
 }
 
 TEST_F(ReportCommandTest, WholeResultTotalsEqualTheSumsOfTheRows) {

@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QString>
 #include <QTextStream>
 #include <QVariantMap>
@@ -172,26 +171,6 @@ inline void fill(fb::Transaction& tx) {
     setStock(tx, "分仓", "S002", "-3", "1.5");
 }
 
-// The text of a reference file of tests/reports/reference.
-inline QString referenceFile(const QString& name) {
-    QFile file(QStringLiteral(XM_SOURCE_DIR "/tests/reports/reference/") + name);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("missing reference file ") + name;
-    return QString::fromUtf8(file.readAll());
-}
-
-// Chosen columns of every data line of a CSV print, joined by "|": a compact picture of which rows
-// came.
-inline QStringList pickColumns(const QStringList& lines, const QList<int>& columns) {
-    QStringList rows;
-    for (int i = 1; i < lines.size(); ++i) {
-        const QStringList cells = lines.at(i).split(QLatin1Char(','));
-        QStringList chosen;
-        for (int c : columns) chosen << cells.value(c);
-        rows << chosen.join(QLatin1Char('|'));
-    }
-    return rows;
-}
-
 }  // namespace report_fixture
 
 // The fixture account set opened through the data module (operator 管理员, scripted prompter).
@@ -216,14 +195,14 @@ protected:
     // The rows of the account set; a fixture of other reports fills its own.
     virtual void fillAccountSet(fb::Transaction& tx) { report_fixture::fill(tx); }
 
-    // ximo-report with these arguments after "--db <fixture>"; out and err are filled.
-    int runReport(const QStringList& args) {
+    // ximo-report with these arguments after "--db <fixture>", run as on `today`; out and err are filled.
+    int runReport(const QStringList& args, const QDate& today = QDate::currentDate()) {
         out_.clear();
         err_.clear();
         QTextStream out(&out_);
         QTextStream err(&err_);
         const int code = report::RunReportCommand(QStringList{QStringLiteral("--db"), db_.path()} + args,
-                                                  db_.appPath(), out, err);
+                                                  db_.appPath(), out, err, today);
         out.flush();
         err.flush();
         return code;

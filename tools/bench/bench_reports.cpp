@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QVariant>
+#include <functional>
 
 #include "bench_session.h"
 #include "bench_sql.h"
@@ -64,6 +65,14 @@ void BenchSession::measureReports() {
         {report::YfGetCountReport(), "payables"},
         {report::SpLRReport(), "line profit"},
         {report::BillLRSumReport(), "bill profit"},
+        {report::DaySaleReport(), "daily issues by goods"},
+        {report::MonthSaleReport(), "monthly issues by goods"},
+        {report::YearSaleReport(), "yearly issues by goods"},
+        {report::DaySaleBillReport(), "daily issues by bill"},
+        {report::MonthSaleBillReport(), "monthly issues by bill"},
+        {report::YearSaleBillReport(), "yearly issues by bill"},
+        {report::KhSumReport(), "issues per trading unit"},
+        {report::EmpSumReport(), "issues per handler"},
     };
     const int pageSize = session_.iPageSize;
     for (const Case& c : cases) {
@@ -78,7 +87,6 @@ void BenchSession::measureReports() {
                                                  : QString::fromLatin1(c.label);
             const report::ReportQuery query = runner.prepare(dm_->connection(), request);
             const report::SqlStatement rows = query.rows();
-            const report::SqlStatement totals = query.totals();
 
             // First page: what the page runs on "生成报表" (the statement, page 1, formats, computed
             // columns).
@@ -103,14 +111,21 @@ void BenchSession::measureReports() {
                 [&] { floor_->runOnce(floorPage.sql, pageValues); });
             table_.row(pageName).rows = set.rowCount();
 
-            // The whole-result totals beside the footer: one aggregate statement.
-            const QString totalName = label + QStringLiteral(", whole-result totals");
-            const Positional floorTotals(totals.sql);
-            const QStringList totalValues = floorTotals.values(texts(totals.params));
-            table_.row(totalName, target).plan = planOf(totals.sql);
-            timeBoth(
-                totalName, [&] { runner.totals(dm_->connection(), query); },
-                [&] { floor_->runOnce(floorTotals.sql, totalValues); });
+            // One aggregate statement over the whole result, as the program runs it and on the floor.
+            auto aggregate = [&](const QString& name, const report::SqlStatement& s,
+                                 const std::function<void()>& program) {
+                const Positional floorSql(s.sql);
+                const QStringList values = floorSql.values(texts(s.params));
+                table_.row(name, target).plan = planOf(s.sql);
+                timeBoth(name, program, [&] { floor_->runOnce(floorSql.sql, values); });
+            };
+            // The whole-result totals beside the footer.
+            aggregate(label + QStringLiteral(", whole-result totals"), query.totals(),
+                      [&] { runner.totals(dm_->connection(), query); });
+            // The chart under the grid of the monthly and yearly pages.
+            if (!c.report.chart.isEmpty())
+                aggregate(label + QStringLiteral(", chart"), query.chart(),
+                          [&] { runner.series(dm_->connection(), query); });
         }
     }
     checkWholeSummary();

@@ -16,6 +16,14 @@ const QList<ReportDefinition>& Catalog() {
         YfGetCountReport(),
         SpLRReport(),
         BillLRSumReport(),
+        DaySaleBillReport(),
+        DaySaleReport(),
+        MonthSaleBillReport(),
+        MonthSaleReport(),
+        YearSaleBillReport(),
+        YearSaleReport(),
+        KhSumReport(),
+        EmpSumReport(),
     };
     return reports;
 }

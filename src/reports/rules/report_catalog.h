@@ -32,6 +32,17 @@ ReportDefinition YsGetCountReport();
 ReportDefinition YfGetCountReport();
 ReportDefinition SpLRReport();
 ReportDefinition BillLRSumReport();
+// The issue statistics per day, month and year by goods (每日商品出库统计, 每月商品出库统计,
+// 年终出库报表) and by whole bills (每日商品送货统计, 每月商品送货统计, 年终销售报表), and the issue
+// totals per trading unit (按往来单位统计出库) and per handler (按经手人统计报表).
+ReportDefinition DaySaleReport();
+ReportDefinition MonthSaleReport();
+ReportDefinition YearSaleReport();
+ReportDefinition DaySaleBillReport();
+ReportDefinition MonthSaleBillReport();
+ReportDefinition YearSaleBillReport();
+ReportDefinition KhSumReport();
+ReportDefinition EmpSumReport();
 
 // Keys of the stock view's filters beside its search fields.
 inline const QString kStockClassKey = QStringLiteral("tvSpClass");

@@ -8,6 +8,7 @@
 #include "data/dataset.h"
 #include "data/fb/connection.h"
 #include "framework/rules/error_text.h"
+#include "reports/rules/period_presets.h"
 #include "reports/rules/report_captions.h"
 #include "reports/rules/report_catalog.h"
 #include "reports/rules/report_runner.h"
@@ -17,7 +18,7 @@ namespace report {
 namespace {
 
 const QString kUsage = QStringLiteral(
-    "用法: ximo-report --db <账套> --report <报表> [--from yyyy-mm-dd --to yyyy-mm-dd] "
+    "用法: ximo-report --db <账套> --report <报表> [--from yyyy-mm-dd --to yyyy-mm-dd] [--preset 期间] "
     "[--filter 键=值 ...] [--approval approved|unapproved|all] [--format csv|tsv]");
 
 std::optional<QDate> parseDateArg(const QString& name, const QString& text, QString* error) {
@@ -101,7 +102,7 @@ std::optional<ReportCommand> ParseReportCommand(const QStringList& args, QString
         static const QStringList withValue = {QStringLiteral("--db"),     QStringLiteral("--report"),
                                               QStringLiteral("--from"),   QStringLiteral("--to"),
                                               QStringLiteral("--filter"), QStringLiteral("--approval"),
-                                              QStringLiteral("--format")};
+                                              QStringLiteral("--format"), QStringLiteral("--preset")};
         if (!withValue.contains(name)) {
             *error = QStringLiteral("未知的参数：%1。%2").arg(args.at(i), kUsage);
             return std::nullopt;
@@ -125,6 +126,8 @@ std::optional<ReportCommand> ParseReportCommand(const QStringList& args, QString
             command.filters << value;
         } else if (name == QLatin1String("--approval")) {
             command.approval = value;
+        } else if (name == QLatin1String("--preset")) {
+            command.preset = value;
         } else {
             command.format = value.toLower();
             if (command.format != QLatin1String("csv") && command.format != QLatin1String("tsv")) {
@@ -149,11 +152,26 @@ std::optional<ReportRequest> RequestFor(const ReportCommand& command, const Repo
                                         const QDate& today, QString* error) {
     ReportRequest request;
     if (report.dated) {
-        request.begin = command.from.value_or(QDate(today.year(), today.month(), 1));
-        request.end = command.to.value_or(MonthEnd(today));
+        const Period opening = OpeningPeriod(report.presets, today);
+        request.begin = command.from.value_or(opening.begin);
+        request.end = command.to.value_or(opening.end);
     } else if (command.from) {
         *error = QStringLiteral("报表 %1 没有日期范围，不能使用 --from/--to。").arg(report.name);
         return std::nullopt;
+    }
+    if (command.preset) {
+        if (report.presets == PeriodPresets::None) {
+            *error = QStringLiteral("报表 %1 没有月份或年份选择，不能使用 --preset。").arg(report.name);
+            return std::nullopt;
+        }
+        const auto period = PresetPeriod(report.presets, *command.preset, today, request.end);
+        if (!period) {
+            *error = QStringLiteral("--preset 只能是 %1：“%2”")
+                         .arg(PresetNames(report.presets).join(QStringLiteral("、")), *command.preset);
+            return std::nullopt;
+        }
+        request.begin = period->begin;
+        request.end = period->end;
     }
     if (command.approval) {
         const auto approval = ParseApprovalKeyword(*command.approval);
@@ -208,7 +226,8 @@ QString ReportCommandHelp() {
                                 "\n\n打印一个报表页面的全部结果（不分页），首行为页面的列标题。"
                                 "\n--db       账套文件，或程序 data 文件夹中的账套名称"
                                 "\n--report   报表名称（页面类名或页面标题，见下）"
-                                "\n--from/--to  日期范围（含两端），默认本月"
+                                "\n--from/--to  日期范围（含两端），默认本月（年度报表为今年）"
+                                "\n--preset  月份或年份选择中的期间，如 上月、近3年（上月、下月从 --to 起算）"
                                 "\n--filter   键=值：勾选该过滤条件并填入值；键~值：包含该值（仅查询字段）"
                                 "\n--approval 审核状态：approved 已审核（默认）、unapproved 未审核、all 全部"
                                 "\n--format   csv（默认）或 tsv"
@@ -218,6 +237,9 @@ QString ReportCommandHelp() {
         QStringList notes;
         if (r.dated) notes << QStringLiteral("日期范围");
         if (r.hasApproval()) notes << QStringLiteral("审核状态");
+        if (r.presets != PeriodPresets::None)
+            notes << PresetLabel(r.presets) + QStringLiteral("：") +
+                         PresetNames(r.presets).join(QStringLiteral("、"));
         if (!notes.isEmpty())
             text += QStringLiteral("（") + notes.join(QStringLiteral("、")) + QStringLiteral("）");
         text += QLatin1Char('\n');
@@ -230,7 +252,8 @@ QString ReportCommandHelp() {
     return text;
 }
 
-int RunReportCommand(const QStringList& args, const QString& programDir, QTextStream& out, QTextStream& err) {
+int RunReportCommand(const QStringList& args, const QString& programDir, QTextStream& out, QTextStream& err,
+                     const QDate& today) {
     QString error;
     const auto command = ParseReportCommand(args, &error);
     if (!command) {
@@ -246,7 +269,7 @@ int RunReportCommand(const QStringList& args, const QString& programDir, QTextSt
         err << QStringLiteral("未知的报表：%1（可用的报表见 --help）").arg(command->reportName) << '\n';
         return kExitUsage;
     }
-    const auto request = RequestFor(*command, *named, QDate::currentDate(), &error);
+    const auto request = RequestFor(*command, *named, today, &error);
     if (!request) {
         err << error << '\n';
         return kExitUsage;

@@ -13,15 +13,18 @@ class QTextStream;
 // the pages use.
 //
 //   ximo-report --db <account set> --report <name> [--from yyyy-mm-dd --to yyyy-mm-dd]
-//               [--filter key=value ...] [--approval approved|unapproved|all] [--format csv|tsv]
+//               [--preset <name>] [--filter key=value ...] [--approval approved|unapproved|all]
+//               [--format csv|tsv]
 //
 // --db is an account-set file, or the name of an account set in the data folder beside the program.
 // --report is a page class name (TfrmInOutSum) or a page caption (进出存汇总). A filter key is the
 // check box's name (btnSpCode) or its caption; "key~value" searches a part of the column where the
 // page offers that (the stock view's search fields). A report with variants takes its choice the
 // same way, by the box's name or label ("cbbType=按经手人统计"), default the first variant. Dated
-// reports default to the current month, the approval choice to approved bills. Values are printed
-// exactly (all significant decimals), dates as yyyy-mm-dd.
+// reports default to the period their page opens on (the current month, or year), the approval
+// choice to approved bills. --preset chooses a period of the page's "月份选择" / "年份选择" list
+// (上月 and 下月 step from --to when given). Values are printed exactly (all significant decimals),
+// dates as yyyy-mm-dd.
 namespace report {
 
 struct ReportCommand {
@@ -31,6 +34,7 @@ struct ReportCommand {
     std::optional<QDate> to;
     QStringList filters;  // "key=value" / "key~value" as given
     std::optional<QString> approval;
+    std::optional<QString> preset;
     QString format = QStringLiteral("csv");
     bool help = false;
 };
@@ -41,7 +45,7 @@ enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
 std::optional<ReportCommand> ParseReportCommand(const QStringList& args, QString* error);
 
 // The request of a command for its report; nullopt with *error set for a bad filter, date or
-// approval. today gives the default period (its month).
+// approval. today gives the default period and the presets' ranges.
 std::optional<ReportRequest> RequestFor(const ReportCommand& command, const ReportDefinition& report,
                                         const QDate& today, QString* error);
 
@@ -50,8 +54,10 @@ QString ReportCommandHelp();
 
 // Runs ximo-report: parses, opens the account set (programDir/data/<name>.FDB for a bare name),
 // writes the report to out and one-line messages to err. Returns the exit code: 2 for bad arguments
-// or an unknown report or account set, 1 when the database fails, 0 otherwise.
-int RunReportCommand(const QStringList& args, const QString& programDir, QTextStream& out, QTextStream& err);
+// or an unknown report or account set, 1 when the database fails, 0 otherwise. today is the day the
+// default period and the presets count from.
+int RunReportCommand(const QStringList& args, const QString& programDir, QTextStream& out, QTextStream& err,
+                     const QDate& today = QDate::currentDate());
 
 // One field of a CSV line (quoted when it holds a comma, quote or line break) or a TSV line (tabs and
 // line breaks become blanks).

@@ -89,8 +89,8 @@ struct ReportFilter {
     QString boxName;       // the box's object name ("cbbSpCode"); empty for Flag filters
     QString caption;       // check-box caption when no display name is stored
     QString captionField;  // field whose display name replaces the caption, empty: none
-    QString captionTable = QStringLiteral("ZLSPINFO");  // table (and FLAG) of captionField's name
-    QString captionFlag;
+    QString captionTable = QStringLiteral("ZLSPINFO");  // table of captionField's display name
+    QString captionFlag;  // and its FLAG ("SXCH" for the issue bill's fields); empty: any
     FilterBox box = FilterBox::Text;
     QString pickField;    // Goods: SPCODE, SPNAME, SPKG, SPCOLOR, SPPINPAI or SPSN
     int typeCode = 0;     // TypeList: the ZLTYPE code
@@ -105,6 +105,19 @@ struct ReportFilter {
 
 // The approval choice "状态选项" of the detail reports.
 enum class Approval { Approved, Unapproved, All };
+
+// Periods a dated report offers under its date range ("月份选择" / "年份选择", see
+// period_presets.h). A page with year presets opens on the current year, the others on the
+// current month.
+enum class PeriodPresets { None, Months, Years };
+
+// A bar chart of the whole result (every row the filter selects, not the loaded page): one bar per
+// value of category, in its order, for each of values, summed over the rows of that category.
+struct ReportChart {
+    QString category;    // result column naming the bars ("DDATE", the month or year); empty: no chart
+    QStringList values;  // number columns, one bar set each
+    bool isEmpty() const { return category.isEmpty() || values.isEmpty(); }
+};
 
 struct ReportStatement {
     QString select;   // up to the WHERE
@@ -137,6 +150,9 @@ struct ReportDefinition {
     QString captionTable = QStringLiteral("ZLSPINFO");  // display names of the column captions, empty: none
     QList<CaptionSource> moreCaptions;   // display names looked up after captionTable's; a name found wins
     std::optional<TBillType> printKind;  // none: the page does not print
+    QString printTemplate;  // the template of printKind the print manager selects first; empty: its first
+    PeriodPresets presets = PeriodPresets::None;
+    ReportChart chart;
     QString note;                        // a note shown in the left panel, empty: none
     bool fitColumns = false;             // columns fitted to their content after every load
 

@@ -120,6 +120,18 @@ SqlStatement ReportQuery::totals() const {
     return {list + QStringLiteral(" FROM (") + body() + QStringLiteral(") R"), params_};
 }
 
+SqlStatement ReportQuery::chart() const {
+    const ReportChart& chart = definition_.chart;
+    if (chart.isEmpty()) return {};
+    const QString category = QStringLiteral("R.") + QuotedColumn(chart.category);
+    QString list = QStringLiteral("SELECT %1 AS XM_CATEGORY").arg(category);
+    for (const QString& field : chart.values)
+        list += QStringLiteral(", SUM(R.%1) AS %1").arg(QuotedColumn(field));
+    return {list + QStringLiteral(" FROM (") + body() + QStringLiteral(") R GROUP BY ") + category +
+                QStringLiteral(" ORDER BY ") + category,
+            params_};
+}
+
 std::optional<int> ReportQuery::CategoryIdOf(const QString& text) {
     const QString t = text.trimmed();
     const QString idText = t.contains(QLatin1Char(')')) ? TextBefore(t, QStringLiteral(")")).trimmed() : t;

@@ -60,6 +60,9 @@ public:
     // over the same filter (no ORDER BY). A computed stock value is summed as SPQTY*SPPRICE,
     // each row's product rounded to 4 decimals first (as the rows show it).
     SqlStatement totals() const;
+    // The bars of the definition's chart: per value of its category column, in that column's order,
+    // XM_CATEGORY and SUM of each chart value under its own name, over the same filter.
+    SqlStatement chart() const;
 
     // The category ID of a box text: "12)饮料" or "12" gives 12; nullopt for anything else.
     static std::optional<int> CategoryIdOf(const QString& text);

@@ -53,6 +53,21 @@ ReportTotals ReportRunner::totals(fb::Connection& connection, const ReportQuery&
     return totals;
 }
 
+ReportSeries ReportRunner::series(fb::Connection& connection, const ReportQuery& query) const {
+    ReportSeries series;
+    if (definition_.chart.isEmpty()) return series;
+    series.fields = definition_.chart.values;
+    series.values.resize(series.fields.size());
+    const SqlStatement s = query.chart();
+    const DataSet result = connection.query(s.sql, s.params);
+    for (int r = 0; r < result.rowCount(); ++r) {
+        series.categories << result.value(r, QStringLiteral("XM_CATEGORY")).toString();
+        for (int i = 0; i < series.fields.size(); ++i)
+            series.values[i] << result.value(r, series.fields.at(i));
+    }
+    return series;
+}
+
 void ReportRunner::forEachRow(fb::Connection& connection, const ReportQuery& query,
                               const std::function<void(const QVariantList& values)>& row) const {
     const SqlStatement s = query.rows();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <functional>
@@ -32,6 +34,16 @@ struct ReportTotals {
     QVariant sum(const QString& field) const { return sums.value(field.toUpper()); }
 };
 
+// The bars of a report's chart over the whole result: values[i][c] is the sum of the chart's i-th
+// value column over the rows of categories[c] (an invalid QVariant when all were NULL).
+struct ReportSeries {
+    QStringList categories;
+    QStringList fields;
+    QList<QVariantList> values;
+
+    bool isEmpty() const { return categories.isEmpty(); }
+};
+
 // Runs a report: one definition, many requests. The page fetches its rows one page at a time
 // through the data module (Tdm::PageQuery over rows()); totals() and forEachRow() serve the
 // whole-result totals and the command-line runner.
@@ -53,6 +65,9 @@ public:
 
     // One aggregate statement over the same filter; sums are exact (NUMERIC).
     ReportTotals totals(fb::Connection& connection, const ReportQuery& query) const;
+
+    // The chart's bars (empty when the definition has no chart).
+    ReportSeries series(fb::Connection& connection, const ReportQuery& query) const;
 
     // Every row in the report's order, one call per row with the values of the definition's columns
     // in column order (computed columns included). Rows are streamed, never all held in memory.
