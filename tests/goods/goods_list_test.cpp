@@ -244,10 +244,3 @@ TEST_F(GoodsListTest, CategoryNodeListsItsClassAndTheClassesBelow) {
     page_->tvClass->setCurrentItem(page_->tvClass->topLevelItem(0));
     EXPECT_EQ(rows().rowCount(), 3);
 }
-
-TEST_F(GoodsListTest, ImportSaysItIsNotAvailableYet) {
-    open();
-    page_->btnPrint->click();
-    EXPECT_EQ(prompts_.transcript(), (QStringList{info("“导入”功能暂未开放，敬请期待。")}));
-    EXPECT_EQ(page_->btnPrint->text(), QStringLiteral("导入"));
-}

@@ -1,12 +1,14 @@
 #include "bench_session.h"
 
+#include "bench_import.h"
+#include "bench_timing.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
 #include <QVariant>
-#include <ctime>
 #include <map>
 #include <stdexcept>
 
@@ -99,22 +101,6 @@ struct Positional {
 
 QString text(const Decimal& d) { return d.toString(); }
 
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Wall-clock and processor time of f (processor time of all threads, the engine's included).
-template <typename F>
-BenchTable::Time timed(F&& f) {
-    QElapsedTimer t;
-    const double cpu0 = cpuMs();
-    t.start();
-    f();
-    return BenchTable::Time{static_cast<double>(t.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
-}
-
 Decimal rawDecimal(const raw::Statement& s, int row, int col) {
     return s.isNullAt(row, col) ? Decimal() : Decimal::fromRaw(s.int64At(row, col));
 }
@@ -143,6 +129,7 @@ void BenchSession::run() {
     measurePages();
     measureLookups();
     measureBillCycle();
+    ImportBench(*dm_, *floor_, table_, runs_).run();
 }
 
 void BenchSession::timeBoth(const QString& name, const std::function<void()>& program,

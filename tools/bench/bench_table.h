@@ -10,7 +10,7 @@
 // the floor (the same SQL on the bare Firebird API), their medians and the targets they meet.
 class BenchTable {
 public:
-    enum class Target { None, FirstPage, LaterPage, Write };
+    enum class Target { None, FirstPage, LaterPage, Write, Import };
 
     struct Row {
         QString name;
