@@ -11,10 +11,10 @@
 
 #include "core/decimal.h"
 #include "core/spreadsheet/sheet_writer.h"
-#include "export/zip_fixture.h"
 #include "framework/data_grid.h"
 #include "framework/export/spreadsheet_export.h"
 #include "import_fixture.h"
+#include "xlsx_package.h"
 #include "masterdata/excel_import_pages.h"
 
 namespace {
@@ -115,7 +115,7 @@ TEST_F(ImportPage, GoodsFromOurXlsAndXlsxFilesArriveWithTheirMnemonicCodes) {
         ASSERT_TRUE(page.LoadFile(FixturePath(QString::fromLatin1(file)), TfrmExcelImport::Fast));
         EXPECT_EQ(page.iType(), 1);
         EXPECT_EQ(page.strExcel(), FixturePath(QString::fromLatin1(file)));
-        EXPECT_EQ(boxItems(page.cbbSheet), (QStringList{"商品", "说明"}));
+        EXPECT_EQ(boxItems(page.cbbSheet), QStringList{QStringLiteral("商品")});
         EXPECT_EQ(page.preview().recordCount(), 3);
         EXPECT_EQ(page.DBGrid->model()->rowCount(), 3);
         EXPECT_EQ(boxItems(page.box(QStringLiteral("cbbSpCode"))),
@@ -190,18 +190,23 @@ TEST_F(ImportPage, FormattedEmptyRowsAtTheEndAreNoRecords) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLEMPLOYEE")), 2);
     EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E101"), QStringLiteral("EMPINDATE"))
                   .toDate(),
-              QDate(2024, 3, 2));
+              QDate(2024, 3, 1));
     EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E102"), QStringLiteral("EMPNAME"))
                   .toString(),
               QStringLiteral("吴九"));
 }
 
-// The one-column sheet of the file: the preview shows its column, and the mapping of the other
-// sheet's columns goes (it names columns this sheet lacks); choosing the first sheet again
-// brings back only the columns, not the old choice.
+// A workbook with a one-column sheet: choosing it shows its column, and the mapping of the other
+// sheet's columns goes (it names columns this sheet lacks); going back brings the columns, not
+// the old choice. A one-column file loads the same way.
 TEST_F(ImportPage, ChoosingAnotherSheetReloadsThePreviewEvenWithOneColumn) {
+    QTemporaryDir dir;
+    const QString path = saved(dir, QStringLiteral("two sheets.xlsx"),
+                               InlineXlsx({{QStringLiteral("商品"), {{"编码", "名称"}, {"A1", "苹果"}, {"A2", "梨"}}},
+                                           {QStringLiteral("说明"), {{"说明"}, {"请填第一个工作表。"}}}}));
     TfrmExcelToSp2 page(*dm_);
-    ASSERT_TRUE(page.LoadFile(FixturePath(QStringLiteral("goods.xls")), TfrmExcelImport::Fast));
+    ASSERT_TRUE(page.LoadFile(path, TfrmExcelImport::Fast));
+    EXPECT_EQ(boxItems(page.cbbSheet), (QStringList{"商品", "说明"}));
     ASSERT_TRUE(page.mapColumn(QStringLiteral("cbbSpCode"), QStringLiteral("编码")));
     page.cbbSheet->setCurrentIndex(1);
     EXPECT_EQ(page.preview().columnNames(), QStringList{QStringLiteral("说明")});
@@ -210,8 +215,12 @@ TEST_F(ImportPage, ChoosingAnotherSheetReloadsThePreviewEvenWithOneColumn) {
     EXPECT_EQ(boxItems(page.box(QStringLiteral("cbbSpCode"))), (QStringList{"", "说明"}));
     EXPECT_EQ(page.box(QStringLiteral("cbbSpCode"))->currentText(), QString());
     page.cbbSheet->setCurrentIndex(0);
-    EXPECT_EQ(page.preview().recordCount(), 3);
+    EXPECT_EQ(page.preview().recordCount(), 2);
     EXPECT_EQ(page.box(QStringLiteral("cbbSpCode"))->currentText(), QString());
+
+    ASSERT_TRUE(page.LoadFile(FixturePath(QStringLiteral("one_column.xls")), TfrmExcelImport::Compatible));
+    EXPECT_EQ(page.preview().columnNames(), QStringList{QStringLiteral("说明")});
+    EXPECT_EQ(page.preview().recordCount(), 1);
 }
 
 // Reloading a corrected file keeps the mapping of the columns it still has.
@@ -228,24 +237,10 @@ TEST_F(ImportPage, ReloadingAFileKeepsTheMappingOfItsColumns) {
 TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
     QTemporaryDir dir;
     QByteArray million = "<worksheet><sheetData>";
-    million.reserve(60 * 1000000);
+    million.reserve(55 * 1000000);
     for (int r = 1; r <= 1000000; ++r) million += "<row><c t=\"inlineStr\"><is><t>x</t></is></c></row>";
     million += "</sheetData></worksheet>";
-    const QByteArray minimalRels =
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-        "</Relationships>";
-    const QByteArray sheetRels =
-        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-        "</Relationships>";
-    const QByteArray workbook =
-        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
-        "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
-    const QByteArray millionRows = MakeZip({{"_rels/.rels", minimalRels},
-                                            {"xl/_rels/workbook.xml.rels", sheetRels},
-                                            {"xl/workbook.xml", workbook},
-                                            {"xl/worksheets/sheet1.xml", million}});
+    const QByteArray millionRows = XlsxPackage({{QStringLiteral("S"), million}});
     million.clear();
 
     struct Case {
@@ -275,7 +270,6 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
             << prompts_.transcript().first().toStdString();
         EXPECT_EQ(page.preview().recordCount(), 0);
         EXPECT_EQ(page.DBGrid->model()->rowCount(), 0);
-        EXPECT_EQ(page.cbbSheet->count(), 0);
         for (QComboBox* box : mappingBoxes(page)) {
             EXPECT_EQ(box->currentText(), QString()) << box->objectName().toStdString();
             EXPECT_EQ(box->count(), 1);

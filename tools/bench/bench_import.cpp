@@ -4,6 +4,7 @@
 
 #include "bench_timing.h"
 #include "core/pinyin_code.h"
+#include "core/session_state.h"
 #include "core/spreadsheet/sheet_writer.h"
 #include "data/data_module.h"
 #include "data/fb/named_sql.h"
