@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
 

@@ -14,8 +14,8 @@
 #include "framework/data_grid.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
-#include "masterdata/excel_import_pages.h"
 #include "masterdata/employee_edit_page.h"
+#include "masterdata/excel_import_pages.h"
 
 namespace {
 

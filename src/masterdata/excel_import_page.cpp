@@ -96,7 +96,8 @@ void TfrmExcelImport::buildControls() {
 QWidget* TfrmExcelImport::buildStepOne() {
     auto* group = new QGroupBox(QStringLiteral("第一步：点击载入Excel文件"), this);
     btnFast = button(group, QStringLiteral("btnFast"), QStringLiteral("载入Excel文件（高速模式）"));
-    btnCompatible = button(group, QStringLiteral("btnCompatible"), QStringLiteral("载入Excel文件（兼容模式）"));
+    btnCompatible =
+        button(group, QStringLiteral("btnCompatible"), QStringLiteral("载入Excel文件（兼容模式）"));
     btnFast->setToolTip(kFastHint);
     btnCompatible->setToolTip(kCompatibleHint);
     cbbSheet = listBox(group, QStringLiteral("cbbSheet"));
@@ -112,7 +113,8 @@ QWidget* TfrmExcelImport::buildStepOne() {
 }
 
 QWidget* TfrmExcelImport::buildStepTwo() {
-    auto* group = new QGroupBox(QStringLiteral("第二步：选择EXCEL字段对应软件中的字段（红色字段为必选）"), this);
+    auto* group =
+        new QGroupBox(QStringLiteral("第二步：选择EXCEL字段对应软件中的字段（红色字段为必选）"), this);
     auto* grid = new QGridLayout(group);
     int slot = 0;
     auto place = [&](QLabel* label, QComboBox* box) {
@@ -236,8 +238,10 @@ void TfrmExcelImport::clearPreview() {
 
 ImportSelection TfrmExcelImport::selection() const {
     ImportSelection s;
-    for (auto it = fieldBoxes_.cbegin(); it != fieldBoxes_.cend(); ++it) s.columns.insert(it.key(), it.value()->currentText());
-    for (auto it = choiceBoxes_.cbegin(); it != choiceBoxes_.cend(); ++it) s.choices.insert(it.key(), it.value()->currentText());
+    for (auto it = fieldBoxes_.cbegin(); it != fieldBoxes_.cend(); ++it)
+        s.columns.insert(it.key(), it.value()->currentText());
+    for (auto it = choiceBoxes_.cbegin(); it != choiceBoxes_.cend(); ++it)
+        s.choices.insert(it.key(), it.value()->currentText());
     s.category = categoryBox_->choice();
     return s;
 }
@@ -264,6 +268,7 @@ void TfrmExcelImport::OpenTemplate() {
         return;
     }
     if (!OpenSpreadsheetFile(path)) {
-        ShowWarning(QStringLiteral("无法打开模板文件“%1”，请确认电脑中安装了Excel、WPS或其他电子表格软件。").arg(path));
+        ShowWarning(QStringLiteral("无法打开模板文件“%1”，请确认电脑中安装了Excel、WPS或其他电子表格软件。")
+                        .arg(path));
     }
 }

@@ -76,7 +76,7 @@ private:
     const ImportTarget& target_;
     ImportWorkbook workbook_;
     ImportSheet preview_;
-    QHash<QString, QComboBox*> fieldBoxes_;  // by target column
+    QHash<QString, QComboBox*> fieldBoxes_;   // by target column
     QHash<QString, QComboBox*> choiceBoxes_;  // by object name
     PickerComboBox* categoryBox_ = nullptr;
     int iType_ = 0;

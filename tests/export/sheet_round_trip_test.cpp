@@ -122,8 +122,11 @@ TEST_P(RoundTrip, FailedWriteLeavesNoFile) {
 TEST_P(RoundTrip, RowLimitAndProgress) {
     const QString path = fileName(QStringLiteral("rows"));
     QVector<QVector<SheetCell>> rows;
-    for (int i = 1; i <= 1199; ++i) rows.append({text(QStringLiteral("S%1").arg(i)), i % 2 ? none() : number(i)});
-    ASSERT_TRUE(writeTable(GetParam(), path, QStringLiteral("S"), {QStringLiteral("编码"), QStringLiteral("数量")}, rows).ok);
+    for (int i = 1; i <= 1199; ++i)
+        rows.append({text(QStringLiteral("S%1").arg(i)), i % 2 ? none() : number(i)});
+    ASSERT_TRUE(writeTable(GetParam(), path, QStringLiteral("S"),
+                           {QStringLiteral("编码"), QStringLiteral("数量")}, rows)
+                    .ok);
 
     std::unique_ptr<SheetReader> reader = SheetReader::openFile(path);
     ASSERT_TRUE(reader);

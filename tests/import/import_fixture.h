@@ -56,8 +56,9 @@ protected:
         return lines;
     }
     QVariant valueOf(const QString& table, const QString& key, const QString& code, const QString& column) {
-        const DataSet r = dm_->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(column, table, key),
-                                     {{QStringLiteral("c"), code}});
+        const DataSet r =
+            dm_->query(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :c").arg(column, table, key),
+                       {{QStringLiteral("c"), code}});
         return r.isEmpty() ? QVariant() : r.value(0, 0);
     }
 };

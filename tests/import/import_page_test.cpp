@@ -14,8 +14,8 @@
 #include "framework/data_grid.h"
 #include "framework/export/spreadsheet_export.h"
 #include "import_fixture.h"
-#include "xlsx_package.h"
 #include "masterdata/excel_import_pages.h"
+#include "xlsx_package.h"
 
 namespace {
 
@@ -39,36 +39,59 @@ QStringList boxItems(QComboBox* box) {
 // but empty rows after the data.
 QByteArray employeesAsSpreadsheetProgramsWriteThem() {
     const QByteArray contentTypes =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>";
     const QByteArray rootRels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+        "Target=\"xl/workbook.xml\"/>"
         "</Relationships>";
     const QByteArray workbookRels =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-        "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-        "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
-        "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Relationships "
+        "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+        "Target=\"worksheets/sheet1.xml\"/>"
+        "<Relationship Id=\"rId2\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+        "Target=\"sharedStrings.xml\"/>"
+        "<Relationship Id=\"rId3\" "
+        "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" "
+        "Target=\"styles.xml\"/>"
         "</Relationships>";
     const QByteArray workbook =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><workbook "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
         "<sheet name=\"职员\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
     const QByteArray strings =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<si><t>工号</t></si><si><t>姓名</t></si><si><t>入职日期</t></si><si><t>E101</t></si><si><t>周八</t></si>"
-        "<si><t>E102</t></si><si><t xml:space=\"preserve\"> 吴九 </t></si><si><t xml:space=\"preserve\"> </t></si></sst>";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><sst "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<si><t>工号</t></si><si><t>姓名</t></si><si><t>入职日期</t></si><si><t>E101</t></si><si><t>周八</"
+        "t></si>"
+        "<si><t>E102</t></si><si><t xml:space=\"preserve\"> 吴九 </t></si><si><t xml:space=\"preserve\"> "
+        "</t></si></sst>";
     const QByteArray styles =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-        "<numFmts count=\"1\"><numFmt numFmtId=\"176\" formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
-        "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"176\"/><xf numFmtId=\"49\"/></cellXfs></styleSheet>";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<numFmts count=\"1\"><numFmt numFmtId=\"176\" "
+        "formatCode=\"yyyy&quot;年&quot;m&quot;月&quot;d&quot;日&quot;\"/></numFmts>"
+        "<cellXfs count=\"3\"><xf numFmtId=\"0\"/><xf numFmtId=\"176\"/><xf "
+        "numFmtId=\"49\"/></cellXfs></styleSheet>";
     const QByteArray sheet =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
         "<dimension ref=\"A1:C1000\"/><sheetData>"
-        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>2</v></c></row>"
-        "<row r=\"2\"><c r=\"A2\" t=\"s\" s=\"2\"><v>3</v></c><c r=\"B2\" t=\"s\"><v>4</v></c><c r=\"C2\" s=\"1\"><v>45352</v></c></row>"
-        "<row r=\"3\"><c r=\"A3\" t=\"s\" s=\"2\"><v>5</v></c><c r=\"B3\" t=\"s\"><v>6</v></c><c r=\"C3\" s=\"1\"/></row>"
-        "<row r=\"4\" s=\"2\" customFormat=\"1\"><c r=\"A4\" s=\"2\"/><c r=\"B4\" t=\"s\"><v>7</v></c><c r=\"C4\" s=\"1\"/></row>"
+        "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c><c r=\"C1\" "
+        "t=\"s\"><v>2</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"s\" s=\"2\"><v>3</v></c><c r=\"B2\" t=\"s\"><v>4</v></c><c r=\"C2\" "
+        "s=\"1\"><v>45352</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"s\" s=\"2\"><v>5</v></c><c r=\"B3\" t=\"s\"><v>6</v></c><c r=\"C3\" "
+        "s=\"1\"/></row>"
+        "<row r=\"4\" s=\"2\" customFormat=\"1\"><c r=\"A4\" s=\"2\"/><c r=\"B4\" t=\"s\"><v>7</v></c><c "
+        "r=\"C4\" s=\"1\"/></row>"
         "<row r=\"5\" s=\"2\" customFormat=\"1\"><c r=\"A5\" s=\"2\"/><c r=\"B5\" s=\"2\"/></row>"
         "<row r=\"1000\" s=\"2\" customFormat=\"1\"><c r=\"A1000\" s=\"2\"/></row>"
         "</sheetData></worksheet>";
@@ -90,11 +113,12 @@ protected:
         ImportDbTest::TearDown();
     }
     void mapGoods(TfrmExcelImport& page) {
-        const char* const pairs[][2] = {{"cbbSpCode", "编码"},   {"cbbSpName", "名称"},     {"cbbSpKg", "规格"},
-                                        {"cbbSpDw", "单位"},     {"cbbSpInPrice", "进价"},  {"cbbSpOutPrice", "售价"},
-                                        {"cbbLOW", "下限"},      {"cbbSpSn", "条码"},       {"cbbPinPai", "品牌"},
-                                        {"cbbSpNote", "备注"}};
-        for (const auto& p : pairs) ASSERT_TRUE(page.mapColumn(QString::fromLatin1(p[0]), QString::fromUtf8(p[1]))) << p[0];
+        const char* const pairs[][2] = {
+            {"cbbSpCode", "编码"},    {"cbbSpName", "名称"},     {"cbbSpKg", "规格"}, {"cbbSpDw", "单位"},
+            {"cbbSpInPrice", "进价"}, {"cbbSpOutPrice", "售价"}, {"cbbLOW", "下限"},  {"cbbSpSn", "条码"},
+            {"cbbPinPai", "品牌"},    {"cbbSpNote", "备注"}};
+        for (const auto& p : pairs)
+            ASSERT_TRUE(page.mapColumn(QString::fromLatin1(p[0]), QString::fromUtf8(p[1]))) << p[0];
     }
     // Every mapping box of the page, by object name.
     static QList<QComboBox*> mappingBoxes(TfrmExcelImport& page) {
@@ -119,15 +143,18 @@ TEST_F(ImportPage, GoodsFromOurXlsAndXlsxFilesArriveWithTheirMnemonicCodes) {
         EXPECT_EQ(page.preview().recordCount(), 3);
         EXPECT_EQ(page.DBGrid->model()->rowCount(), 3);
         EXPECT_EQ(boxItems(page.box(QStringLiteral("cbbSpCode"))),
-                  (QStringList{"", "编码", "名称", "规格", "单位", "进价", "售价", "下限", "条码", "品牌", "备注"}));
+                  (QStringList{"", "编码", "名称", "规格", "单位", "进价", "售价", "下限", "条码", "品牌",
+                               "备注"}));
         mapGoods(page);
         page.setCategory(QStringLiteral("%1)饮料").arg(drinks));
         ASSERT_TRUE(page.StartImport()) << prompts_.transcript().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(page.result(), QDialog::Accepted);
-        EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("友情提示: 本次导入操作已完成。共计已导入 3 条记录")});
+        EXPECT_EQ(prompts_.transcript(),
+                  QStringList{QStringLiteral("友情提示: 本次导入操作已完成。共计已导入 3 条记录")});
 
         auto goods = [&](const char* code, const char* column) {
-            return valueOf(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"), QString::fromLatin1(code), column);
+            return valueOf(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"), QString::fromLatin1(code),
+                           column);
         };
         EXPECT_EQ(goods("001", "SPNAME").toString(), QStringLiteral("可口可乐 330ml"));
         EXPECT_EQ(goods("001", "IMCODE").toString(), QStringLiteral("KKKL330ML"));
@@ -152,7 +179,9 @@ TEST_F(ImportPage, UnitsAndEmployeesFromTheirFiles) {
     units.setCategory(QStringLiteral("1)客户"));
     ASSERT_TRUE(units.StartImport());
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM")), 3);
-    EXPECT_EQ(valueOf(QStringLiteral("ZLCUSTOM"), QStringLiteral("CUSCODE"), QStringLiteral("K002"), QStringLiteral("IMCODE")).toString(),
+    EXPECT_EQ(valueOf(QStringLiteral("ZLCUSTOM"), QStringLiteral("CUSCODE"), QStringLiteral("K002"),
+                      QStringLiteral("IMCODE"))
+                  .toString(),
               QStringLiteral("HDDZ"));
 
     TfrmExcelToEmp2 staff(*dm_);
@@ -179,8 +208,9 @@ TEST_F(ImportPage, UnitsAndEmployeesFromTheirFiles) {
 TEST_F(ImportPage, FormattedEmptyRowsAtTheEndAreNoRecords) {
     QTemporaryDir dir;
     TfrmExcelToEmp2 staff(*dm_);
-    ASSERT_TRUE(staff.LoadFile(saved(dir, QStringLiteral("职员.xlsx"), employeesAsSpreadsheetProgramsWriteThem()),
-                               TfrmExcelImport::Fast));
+    ASSERT_TRUE(
+        staff.LoadFile(saved(dir, QStringLiteral("职员.xlsx"), employeesAsSpreadsheetProgramsWriteThem()),
+                       TfrmExcelImport::Fast));
     EXPECT_EQ(staff.preview().recordCount(), 2);
     ASSERT_TRUE(staff.mapColumn(QStringLiteral("cbbCode"), QStringLiteral("工号")));
     ASSERT_TRUE(staff.mapColumn(QStringLiteral("cbbName"), QStringLiteral("姓名")));
@@ -188,10 +218,12 @@ TEST_F(ImportPage, FormattedEmptyRowsAtTheEndAreNoRecords) {
     staff.setCategory(QStringLiteral("1)门店"));
     ASSERT_TRUE(staff.StartImport()) << prompts_.transcript().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLEMPLOYEE")), 2);
-    EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E101"), QStringLiteral("EMPINDATE"))
+    EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E101"),
+                      QStringLiteral("EMPINDATE"))
                   .toDate(),
               QDate(2024, 3, 1));
-    EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E102"), QStringLiteral("EMPNAME"))
+    EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), QStringLiteral("E102"),
+                      QStringLiteral("EMPNAME"))
                   .toString(),
               QStringLiteral("吴九"));
 }
@@ -201,9 +233,10 @@ TEST_F(ImportPage, FormattedEmptyRowsAtTheEndAreNoRecords) {
 // the old choice. A one-column file loads the same way.
 TEST_F(ImportPage, ChoosingAnotherSheetReloadsThePreviewEvenWithOneColumn) {
     QTemporaryDir dir;
-    const QString path = saved(dir, QStringLiteral("two sheets.xlsx"),
-                               InlineXlsx({{QStringLiteral("商品"), {{"编码", "名称"}, {"A1", "苹果"}, {"A2", "梨"}}},
-                                           {QStringLiteral("说明"), {{"说明"}, {"请填第一个工作表。"}}}}));
+    const QString path =
+        saved(dir, QStringLiteral("two sheets.xlsx"),
+              InlineXlsx({{QStringLiteral("商品"), {{"编码", "名称"}, {"A1", "苹果"}, {"A2", "梨"}}},
+                          {QStringLiteral("说明"), {{"说明"}, {"请填第一个工作表。"}}}}));
     TfrmExcelToSp2 page(*dm_);
     ASSERT_TRUE(page.LoadFile(path, TfrmExcelImport::Fast));
     EXPECT_EQ(boxItems(page.cbbSheet), (QStringList{"商品", "说明"}));
@@ -265,7 +298,8 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
 
         EXPECT_FALSE(page.LoadFile(saved(dir, QString::fromUtf8(c.name), c.bytes), TfrmExcelImport::Fast));
         ASSERT_EQ(prompts_.calls().size(), 1);
-        EXPECT_TRUE(prompts_.transcript().first().startsWith(kFastFailure)) << prompts_.transcript().first().toStdString();
+        EXPECT_TRUE(prompts_.transcript().first().startsWith(kFastFailure))
+            << prompts_.transcript().first().toStdString();
         EXPECT_TRUE(prompts_.transcript().first().contains(QString::fromUtf8(c.reason)))
             << prompts_.transcript().first().toStdString();
         EXPECT_EQ(page.preview().recordCount(), 0);
@@ -276,7 +310,8 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
         }
         prompts_.clear();
         EXPECT_FALSE(page.StartImport());
-        EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: 请选择商品编码对应的EXCEL列。")});
+        EXPECT_EQ(prompts_.transcript(),
+                  QStringList{QStringLiteral("系统警告: 请选择商品编码对应的EXCEL列。")});
         EXPECT_EQ(snapshot(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE")), before);
     }
 
@@ -284,7 +319,8 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
     TfrmExcelToSp2 page(*dm_);
     prompts_.clear();
     EXPECT_FALSE(page.LoadFile(dir.filePath(QStringLiteral("random.xls")), TfrmExcelImport::Compatible));
-    EXPECT_TRUE(prompts_.transcript().value(0).startsWith(QStringLiteral("错误提示: 兼容模式载入EXCEL文件错误：")));
+    EXPECT_TRUE(
+        prompts_.transcript().value(0).startsWith(QStringLiteral("错误提示: 兼容模式载入EXCEL文件错误：")));
 }
 
 TEST_F(ImportPage, TheTemplateOpensWithTheDesktopsProgram) {

@@ -39,9 +39,9 @@ protected:
     ImportSelection selection(const ImportTarget& t) {
         ImportSelection s;
         const QHash<QString, QString> columns = {
-            {"SPCODE", "编码"},   {"SPNAME", "名称"},   {"SPINPRICE", "进价"}, {"SPLOW", "下限"},
-            {"CUSCODE", "编码"},  {"CUSNAME", "名称"},  {"CUSPHONE", "电话"},
-            {"EMPCODE", "编码"},  {"EMPNAME", "名称"},  {"EMPINDATE", "入职"},
+            {"SPCODE", "编码"},  {"SPNAME", "名称"},    {"SPINPRICE", "进价"}, {"SPLOW", "下限"},
+            {"CUSCODE", "编码"}, {"CUSNAME", "名称"},   {"CUSPHONE", "电话"},  {"EMPCODE", "编码"},
+            {"EMPNAME", "名称"}, {"EMPINDATE", "入职"},
         };
         for (const ImportField& f : t.fields) s.columns.insert(f.column, columns.value(f.column));
         for (const ImportChoice& c : t.choices) s.choices.insert(c.box, c.initial);
@@ -62,34 +62,69 @@ TEST_F(ImportRefusals, ARefusedFileNamesItsFaultAndChangesNothing) {
     const QStringList goodsHeader = {"编码", "名称", "进价", "下限"};
     const QString longName(10000, QChar(0x5546));  // 商 ten thousand times
     const QList<RefusalCase> cases = {
-        {"a code cell that reads as empty", goods, {goodsHeader, {"A1", "苹果"}, {"  ", "梨"}},
+        {"a code cell that reads as empty",
+         goods,
+         {goodsHeader, {"A1", "苹果"}, {"  ", "梨"}},
          kInfo + ImportEmptyCodeText() + rowNote(3)},
-        {"an empty name cell", goods, {goodsHeader, {"A1", "", "3"}},
+        {"an empty name cell",
+         goods,
+         {goodsHeader, {"A1", "", "3"}},
          kWarning + goods->emptyNameText + rowNote(2)},
-        {"the code is checked before the other cells", goods, {goodsHeader, {"", "梨", "贵"}},
+        {"the code is checked before the other cells",
+         goods,
+         {goodsHeader, {"", "梨", "贵"}},
          kInfo + ImportEmptyCodeText() + rowNote(2)},
-        {"one code already stored", goods, {goodsHeader, {"A1", "苹果"}, {"G1", "旧"}, {"A2", "梨"}},
+        {"one code already stored",
+         goods,
+         {goodsHeader, {"A1", "苹果"}, {"G1", "旧"}, {"A2", "梨"}},
          kError + goods->duplicateText(QStringLiteral("EXCEL文件第3行的商品编码“G1”在软件中已经存在。"))},
-        {"a code given twice in the file", goods, {goodsHeader, {"A1", "苹果"}, {"A2", "梨"}, {" A1 ", "桃"}},
+        {"a code given twice in the file",
+         goods,
+         {goodsHeader, {"A1", "苹果"}, {"A2", "梨"}, {" A1 ", "桃"}},
          kError + goods->duplicateText(QStringLiteral("EXCEL文件第2行和第4行的商品编码都是“A1”。"))},
-        {"a price cell holding a word", goods, {goodsHeader, {"A1", "苹果", "2.5"}, {"A2", "梨", "十元"}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第3行“进价”列的内容“十元”不是有效的数字，不能作为“预设入库价”导入。")},
-        {"a limit with a thousands separator", goods, {goodsHeader, {"A1", "苹果", "", "1,200"}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“下限”列的内容“1,200”不是有效的数字，不能作为“库存下限”导入。")},
-        {"a 10 000-character cell", goods, {goodsHeader, {"A1", longName}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“名称”列的内容有10000个字符，超过了“商品名称”最多1000个字符的限制。")},
-        {"the first faulty row speaks", goods, {goodsHeader, {"A1", "苹果"}, {"A2", "梨", "x"}, {"", "桃"}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第3行“进价”列的内容“x”不是有效的数字，不能作为“预设入库价”导入。")},
-        {"a trading unit already stored", units, {{"编码", "名称"}, {"K1", "新客户"}},
+        {"a price cell holding a word",
+         goods,
+         {goodsHeader, {"A1", "苹果", "2.5"}, {"A2", "梨", "十元"}},
+         kError + QStringLiteral("导入资料失败：EXCEL文件第3行“进价”列的内容“十元”不是有效的数字，不能作为“预"
+                                 "设入库价”导入。")},
+        {"a limit with a thousands separator",
+         goods,
+         {goodsHeader, {"A1", "苹果", "", "1,200"}},
+         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“下限”列的内容“1,"
+                                 "200”不是有效的数字，不能作为“库存下限”导入。")},
+        {"a 10 000-character cell",
+         goods,
+         {goodsHeader, {"A1", longName}},
+         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“名称”列的内容有10000个字符，超过了“商品名称”最"
+                                 "多1000个字符的限制。")},
+        {"the first faulty row speaks",
+         goods,
+         {goodsHeader, {"A1", "苹果"}, {"A2", "梨", "x"}, {"", "桃"}},
+         kError +
+             QStringLiteral(
+                 "导入资料失败：EXCEL文件第3行“进价”列的内容“x”不是有效的数字，不能作为“预设入库价”导入。")},
+        {"a trading unit already stored",
+         units,
+         {{"编码", "名称"}, {"K1", "新客户"}},
          kError + units->duplicateText(QStringLiteral("EXCEL文件第2行的编码“K1”在软件中已经存在。"))},
-        {"an empty unit name", units, {{"编码", "名称", "电话"}, {"K2", "", "123"}},
+        {"an empty unit name",
+         units,
+         {{"编码", "名称", "电话"}, {"K2", "", "123"}},
          kWarning + units->emptyNameText + rowNote(2)},
-        {"an employee number given twice", staff, {{"编码", "名称"}, {"E2", "甲"}, {"E2", "乙"}},
+        {"an employee number given twice",
+         staff,
+         {{"编码", "名称"}, {"E2", "甲"}, {"E2", "乙"}},
          kError + staff->duplicateText(QStringLiteral("EXCEL文件第2行和第3行的工号都是“E2”。"))},
-        {"a date cell that is no date", staff, {{"编码", "名称", "入职"}, {"E2", "甲", "下个月"}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“入职”列的内容“下个月”不是有效的日期（例如2024-03-01），不能作为“入职日期”导入。")},
-        {"a date that does not exist", staff, {{"编码", "名称", "入职"}, {"E2", "甲", "2024-02-30"}},
-         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“入职”列的内容“2024-02-30”不是有效的日期（例如2024-03-01），不能作为“入职日期”导入。")},
+        {"a date cell that is no date",
+         staff,
+         {{"编码", "名称", "入职"}, {"E2", "甲", "下个月"}},
+         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“入职”列的内容“下个月”不是有效的日期（例如2024-"
+                                 "03-01），不能作为“入职日期”导入。")},
+        {"a date that does not exist",
+         staff,
+         {{"编码", "名称", "入职"}, {"E2", "甲", "2024-02-30"}},
+         kError + QStringLiteral("导入资料失败：EXCEL文件第2行“入职”列的内容“2024-02-"
+                                 "30”不是有效的日期（例如2024-03-01），不能作为“入职日期”导入。")},
     };
     const QStringList before = everything();
     for (const RefusalCase& c : cases) {
@@ -130,7 +165,8 @@ TEST_F(ImportRefusals, ACodeStoredMeanwhileIsRecognisedByTheDatabaseCode) {
     // Only the other workstation's row came in.
     QStringList after = snapshot(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"));
     EXPECT_EQ(after.size(), before.size() + 1);
-    EXPECT_EQ(valueOf(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"), QStringLiteral("A1"), QStringLiteral("SPNAME")),
+    EXPECT_EQ(valueOf(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"), QStringLiteral("A1"),
+                      QStringLiteral("SPNAME")),
               QVariant());
 }
 
@@ -145,7 +181,9 @@ TEST_F(ImportRefusals, OnlyKeyViolationsCountAsDuplicates) {
         ADD_FAILURE() << "no error for " << sql.toStdString();
         return fb::Error(QString());
     };
-    EXPECT_TRUE(errorOf(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME) VALUES ('G1', 'x')")).isUniqueViolation());
+    EXPECT_TRUE(errorOf(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME) VALUES ('G1', 'x')"))
+                    .isUniqueViolation());
     EXPECT_FALSE(errorOf(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE) VALUES (NULL)")).isUniqueViolation());
-    EXPECT_FALSE(errorOf(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPINPRICE) VALUES ('G9', 'abc')")).isUniqueViolation());
+    EXPECT_FALSE(errorOf(QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPINPRICE) VALUES ('G9', 'abc')"))
+                     .isUniqueViolation());
 }

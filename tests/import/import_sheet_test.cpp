@@ -38,7 +38,7 @@ TEST(ImportSheet, BlankRowsAreNoRecordsAndRecordsKnowTheirSheetRow) {
         {" ", "\t"},       // row 4: blanks only
         {"", "没有编码"},  // row 5: a record with an empty code
         {"A2", "梨"},
-        {"  ", ""},        // formatted but empty rows at the end
+        {"  ", ""},  // formatted but empty rows at the end
         {"", " "},
     });
     ASSERT_EQ(sheet.recordCount(), 3);

@@ -19,13 +19,17 @@
 
 namespace {
 
-QString templatePath(const ImportTarget& t) { return QStringLiteral(XM_PROGRAM_DIR "/Excel/") + t.templateFile; }
+QString templatePath(const ImportTarget& t) {
+    return QStringLiteral(XM_PROGRAM_DIR "/Excel/") + t.templateFile;
+}
 
-const ImportTarget* const kTargets[] = {&ImportTarget::Goods(), &ImportTarget::Units(), &ImportTarget::Employees()};
+const ImportTarget* const kTargets[] = {&ImportTarget::Goods(), &ImportTarget::Units(),
+                                        &ImportTarget::Employees()};
 
 // Maps every box of the page to the template column of its caption.
 void mapByCaptions(TfrmExcelImport& page) {
-    for (const ImportField& f : page.target().fields) ASSERT_TRUE(page.mapColumn(f.box, f.caption)) << f.box.toStdString();
+    for (const ImportField& f : page.target().fields)
+        ASSERT_TRUE(page.mapColumn(f.box, f.caption)) << f.box.toStdString();
 }
 
 }  // namespace
@@ -53,9 +57,19 @@ TEST(ImportTemplates, TheCodeColumnIsATextColumn) {
     QFile file(templatePath(ImportTarget::Goods()));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
-    const QByteArray textFormat = QByteArray::fromHex("e0001400" "0000" "3100");        // XF: font 0, format 49
-    const QByteArray codeColumn = QByteArray::fromHex("7d000c00" "0000" "0000");        // COLINFO of column A
-    const QByteArray codeCell = QByteArray::fromHex("fd000a00" "0100" "0000" "1000");   // A2 with cell format 16
+    const QByteArray textFormat = QByteArray::fromHex(
+        "e0001400"
+        "0000"
+        "3100");  // XF: font 0, format 49
+    const QByteArray codeColumn = QByteArray::fromHex(
+        "7d000c00"
+        "0000"
+        "0000");  // COLINFO of column A
+    const QByteArray codeCell = QByteArray::fromHex(
+        "fd000a00"
+        "0100"
+        "0000"
+        "1000");  // A2 with cell format 16
     EXPECT_TRUE(bytes.contains(textFormat));
     const int column = bytes.indexOf(codeColumn);
     ASSERT_GE(column, 0);
@@ -81,7 +95,8 @@ TEST_F(ImportFromListPages, AFilledTemplateArrivesInTheListThroughItsImportButto
         });
     };
 
-    std::unique_ptr<TfrmZlSp> goods(qobject_cast<TfrmZlSp*>(createGoodsPage(QStringLiteral("mmSpInfo"), *dm_)));
+    std::unique_ptr<TfrmZlSp> goods(
+        qobject_cast<TfrmZlSp*>(createGoodsPage(QStringLiteral("mmSpInfo"), *dm_)));
     goods->ensureCreated();
     EXPECT_EQ(goods->btnPrint->text(), QStringLiteral("导入"));
     importTemplate(ImportTarget::Goods());
@@ -104,8 +119,9 @@ TEST_F(ImportFromListPages, AFilledTemplateArrivesInTheListThroughItsImportButto
     importTemplate(ImportTarget::Employees());
     staff.btnPrint->click();
     EXPECT_EQ(staff.mainData().rowCount(), 2);
-    EXPECT_EQ(staff.mainData().value(staff.mainData().locate(QStringLiteral("EMPCODE"), QStringLiteral("0001")),
-                                     QStringLiteral("EMPINDATE"))
+    EXPECT_EQ(staff.mainData()
+                  .value(staff.mainData().locate(QStringLiteral("EMPCODE"), QStringLiteral("0001")),
+                         QStringLiteral("EMPINDATE"))
                   .toDate(),
               QDate(2024, 3, 1));
     EXPECT_EQ(prompts_.transcript().filter(QStringLiteral("共计已导入 2 条记录")).size(), 3);

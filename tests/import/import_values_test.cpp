@@ -31,19 +31,20 @@ TEST_F(ImportValues, GoodsRowsStoreTheirCellsAndTheValuesChosenForAll) {
         {" ", "", "", "", "", "", " "},  // formatted but empty rows at the end
     });
     ImportSelection s;
-    s.columns = {{"SPCODE", "编码"}, {"SPNAME", "名称"}, {"SPINPRICE", "进价"}, {"SPOUTPRICE", "售价"},
-                 {"SPLOW", "下限"},  {"SPCOLOR", "颜色"}, {"SPNOTE", "备注"}, {"SPHI", ""}};
+    s.columns = {{"SPCODE", "编码"}, {"SPNAME", "名称"},  {"SPINPRICE", "进价"}, {"SPOUTPRICE", "售价"},
+                 {"SPLOW", "下限"},  {"SPCOLOR", "颜色"}, {"SPNOTE", "备注"},    {"SPHI", ""}};
     s.choices = {{"cbbSpState", "停用"}};
     s.category = QStringLiteral("%1)饮料").arg(drinks);
 
     SheetImport import(*dm_, ImportTarget::Goods());
     EXPECT_EQ(import.Import(sheet, s), std::optional<int>(3));
-    EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("友情提示: 本次导入操作已完成。共计已导入 3 条记录")});
+    EXPECT_EQ(prompts_.transcript(),
+              QStringList{QStringLiteral("友情提示: 本次导入操作已完成。共计已导入 3 条记录")});
 
     struct Expect {
         const char* code;
         const char* name;
-        const char* in;   // PriceSet 0.00, halves away from zero
+        const char* in;  // PriceSet 0.00, halves away from zero
         const char* out;
         const char* low;  // CountSet 0.0
         const char* color;
@@ -82,7 +83,8 @@ TEST_F(ImportValues, UnmappedPricesAreZeroForEveryItem) {
     s.columns = {{"SPCODE", "编码"}, {"SPNAME", "名称"}};
     s.choices = {{"cbbSpState", "启用"}};
     s.category = QStringLiteral("1)默认");
-    ASSERT_TRUE(import.Import(SheetOf({{"编码", "名称", "价格"}, {"A1", "苹果", "5"}, {"A2", "梨", "6"}}), s));
+    ASSERT_TRUE(
+        import.Import(SheetOf({{"编码", "名称", "价格"}, {"A1", "苹果", "5"}, {"A2", "梨", "6"}}), s));
     for (const char* code : {"A1", "A2"}) {
         EXPECT_EQ(goods(QString::fromLatin1(code), "SPINPRICE").value<Decimal>(), Decimal());
         EXPECT_EQ(goods(QString::fromLatin1(code), "SPOUTPRICE").value<Decimal>(), Decimal());
@@ -97,7 +99,8 @@ TEST_F(ImportValues, UnitsGetZeroBalancesAndEmployeesTheirDates) {
     u.columns = {{"CUSCODE", "编码"}, {"CUSNAME", "名称"}, {"CUSACCNO", "账号"}};
     u.choices = {{"cbbSpState", "启用"}};
     u.category = QStringLiteral("%1)客户").arg(customers);
-    ASSERT_TRUE(units.Import(SheetOf({{"编码", "名称", "账号"}, {"K1", "华联超市", "6222020200001234567"}}), u));
+    ASSERT_TRUE(
+        units.Import(SheetOf({{"编码", "名称", "账号"}, {"K1", "华联超市", "6222020200001234567"}}), u));
     auto unit = [&](const char* column) {
         return valueOf(QStringLiteral("ZLCUSTOM"), QStringLiteral("CUSCODE"), QStringLiteral("K1"), column);
     };
@@ -127,20 +130,30 @@ TEST_F(ImportValues, UnitsGetZeroBalancesAndEmployeesTheirDates) {
     for (const auto& d : dates) {
         SCOPED_TRACE(d.code);
         const QString code = QString::fromLatin1(d.code);
-        EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("EMPINDATE")).toDate(),
+        EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code,
+                          QStringLiteral("EMPINDATE"))
+                      .toDate(),
                   d.joined);
-        EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("EMPSEX")).toString(),
-                  QStringLiteral("女性"));
-        EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("EMPSTATE")).toBool(),
-                  false);
-        EXPECT_EQ(valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("CLASSID")).toInt(), 2);
+        EXPECT_EQ(
+            valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("EMPSEX"))
+                .toString(),
+            QStringLiteral("女性"));
+        EXPECT_EQ(
+            valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("EMPSTATE"))
+                .toBool(),
+            false);
+        EXPECT_EQ(
+            valueOf(QStringLiteral("ZLEMPLOYEE"), QStringLiteral("EMPCODE"), code, QStringLiteral("CLASSID"))
+                .toInt(),
+            2);
     }
 }
 
 // Many rows go in as one statement in one transaction; the panel counts them on the way.
 TEST_F(ImportValues, ALargeFileGoesInWholeAndTheWaitPanelCountsTheRows) {
     QVector<QStringList> rows = {{"编码", "名称"}};
-    for (int i = 1; i <= 2500; ++i) rows.append({QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i)});
+    for (int i = 1; i <= 2500; ++i)
+        rows.append({QStringLiteral("B%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("商品%1").arg(i)});
     SheetImport import(*dm_, ImportTarget::Goods());
     ImportSelection s;
     s.columns = {{"SPCODE", "编码"}, {"SPNAME", "名称"}};
@@ -148,7 +161,8 @@ TEST_F(ImportValues, ALargeFileGoesInWholeAndTheWaitPanelCountsTheRows) {
     s.category = QStringLiteral("1)默认");
     EXPECT_EQ(import.Import(SheetOf(rows), s), std::optional<int>(2500));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLSPINFO WHERE SPCODE STARTING WITH 'B'")), 2500);
-    EXPECT_TRUE(prompts_.waitTexts().contains(QStringLiteral("正在导入数据，请稍候......\n已处理 2000 / 2500 行")))
+    EXPECT_TRUE(
+        prompts_.waitTexts().contains(QStringLiteral("正在导入数据，请稍候......\n已处理 2000 / 2500 行")))
         << prompts_.waitTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts_.waitDepth(), 0);
 }

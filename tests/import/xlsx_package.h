@@ -22,14 +22,18 @@ inline QByteArray XlsxPackage(const QList<QPair<QString, QByteArray>>& sheets) {
         const QByteArray n = QByteArray::number(i + 1);
         rels += "<Relationship Id=\"rId" + n +
                 "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-                "Target=\"worksheets/sheet" + n + ".xml\"/>";
-        list += "<sheet name=\"" + sheets.at(i).first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+                "Target=\"worksheets/sheet" +
+                n + ".xml\"/>";
+        list += "<sheet name=\"" + sheets.at(i).first.toUtf8() + "\" sheetId=\"" + n + "\" r:id=\"rId" + n +
+                "\"/>";
         parts.append({QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1), sheets.at(i).second});
     }
     rels += "</Relationships>";
-    parts.prepend({QStringLiteral("xl/workbook.xml"),
-                   "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
-                       list + "</sheets></workbook>"});
+    parts.prepend(
+        {QStringLiteral("xl/workbook.xml"),
+         "<workbook "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>" +
+             list + "</sheets></workbook>"});
     parts.prepend({QStringLiteral("xl/_rels/workbook.xml.rels"), rels});
     parts.prepend({QStringLiteral("_rels/.rels"),
                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"

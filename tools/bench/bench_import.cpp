@@ -40,14 +40,18 @@ ImportBench::ImportBench(Tdm& dm, raw::Attachment& floor, BenchTable& table, int
     : dm_(dm), floor_(floor), table_(table), runs_(runs) {}
 
 void ImportBench::writeFile() {
-    static const char* const brands[] = {"康师傅", "统一", "娃哈哈", "农夫山泉", "伊利", "蒙牛", "得力", "晨光", "南孚", "立白"};
-    static const char* const items[] = {"矿泉水", "方便面", "纯牛奶", "酸奶", "绿茶", "签字笔", "笔记本", "五号电池", "洗衣粉", "饼干"};
-    static const char* const sizes[] = {"330ml", "550ml", "1L", "5袋装", "250ml*12", "0.5mm", "A5", "4粒", "2kg", "200g"};
+    static const char* const brands[] = {"康师傅", "统一", "娃哈哈", "农夫山泉", "伊利",
+                                         "蒙牛",   "得力", "晨光",   "南孚",     "立白"};
+    static const char* const items[] = {"矿泉水", "方便面", "纯牛奶",   "酸奶",   "绿茶",
+                                        "签字笔", "笔记本", "五号电池", "洗衣粉", "饼干"};
+    static const char* const sizes[] = {"330ml", "550ml", "1L",  "5袋装", "250ml*12",
+                                        "0.5mm", "A5",    "4粒", "2kg",   "200g"};
     static const char* const colours[] = {"红色", "蓝色", "白色", "黑色", ""};
     static const char* const units[] = {"瓶", "袋", "盒", "支", "本", "节", "包"};
     file_ = dir_.filePath(QStringLiteral("商品资料.xlsx"));
     auto writer = SheetWriter::create(SpreadsheetFormat::Xlsx);
-    if (!writer->begin(file_, QStringLiteral("商品"), header())) throw std::runtime_error(writer->error().toStdString());
+    if (!writer->begin(file_, QStringLiteral("商品"), header()))
+        throw std::runtime_error(writer->error().toStdString());
     for (int i = 0; i < kRows; ++i) {
         const QString brand = QString::fromUtf8(brands[i % 10]);
         const QString size = QString::fromUtf8(sizes[(i / 100) % 10]);
@@ -79,7 +83,8 @@ void ImportBench::writeFile() {
 }
 
 void ImportBench::removeImported() {
-    dm_.execute(QStringLiteral("DELETE FROM ZLSPINFO WHERE SPCODE STARTING WITH :p"), {{QStringLiteral("p"), kPrefix}});
+    dm_.execute(QStringLiteral("DELETE FROM ZLSPINFO WHERE SPCODE STARTING WITH :p"),
+                {{QStringLiteral("p"), kPrefix}});
 }
 
 void ImportBench::run() {
@@ -90,14 +95,18 @@ void ImportBench::run() {
     auto program = [&] {
         ImportWorkbook workbook;
         ImportSheet sheet;
-        if (!workbook.Open(file_) || !workbook.Load(0, sheet)) throw std::runtime_error(workbook.error().toStdString());
+        if (!workbook.Open(file_) || !workbook.Load(0, sheet))
+            throw std::runtime_error(workbook.error().toStdString());
         SheetImport import(dm_, ImportTarget::Goods());
-        if (import.Import(sheet, selection()) != std::optional<int>(kRows)) throw std::runtime_error("the import refused the file");
+        if (import.Import(sheet, selection()) != std::optional<int>(kRows))
+            throw std::runtime_error("the import refused the file");
     };
 
     // The floor inserts the rows as the import stores them, values prepared beforehand.
     const SessionState& s = dm_.session();
-    const ImportRows rows(ImportTarget::Goods(), selection(), ImportContext{s.CurUserName, QStringLiteral("2025-01-01 08:00:00"), {}, s.PriceSet, s.CountSet});
+    const ImportRows rows(
+        ImportTarget::Goods(), selection(),
+        ImportContext{s.CurUserName, QStringLiteral("2025-01-01 08:00:00"), {}, s.PriceSet, s.CountSet});
     const fb::NamedSql insert = fb::NamedSql::parse(rows.InsertSql());
     QVector<QStringList> values;
     for (const QStringList& row : cells_) {
@@ -105,7 +114,8 @@ void ImportBench::run() {
         const QVector<ImportField>& fields = ImportTarget::Goods().fields;
         for (int c = 0; c < fields.size(); ++c) {
             const bool number = fields.at(c).kind != ImportValueKind::Text;
-            byColumn.insert(fields.at(c).column, number && row.at(c).isEmpty() ? QStringLiteral("0") : row.at(c));
+            byColumn.insert(fields.at(c).column,
+                            number && row.at(c).isEmpty() ? QStringLiteral("0") : row.at(c));
         }
         byColumn.insert(QStringLiteral("SPSTATE"), QStringLiteral("TRUE"));
         byColumn.insert(QStringLiteral("CLASSID"), QStringLiteral("1"));

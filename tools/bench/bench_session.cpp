@@ -1,8 +1,5 @@
 #include "bench_session.h"
 
-#include "bench_import.h"
-#include "bench_timing.h"
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -12,6 +9,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "bench_import.h"
+#include "bench_timing.h"
 #include "bills/bill_store.h"
 #include "bills/rules/bill_list_query.h"
 #include "bills/stock_posting.h"

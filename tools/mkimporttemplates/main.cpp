@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot create %s\n", argv[1]);
         return 1;
     }
-    for (const ImportTarget* target : {&ImportTarget::Goods(), &ImportTarget::Units(), &ImportTarget::Employees()}) {
+    for (const ImportTarget* target :
+         {&ImportTarget::Goods(), &ImportTarget::Units(), &ImportTarget::Employees()}) {
         QString error;
         if (!WriteImportTemplate(*target, folder, &error)) {
             std::fprintf(stderr, "%s: %s\n", qUtf8Printable(target->templateFile), qUtf8Printable(error));

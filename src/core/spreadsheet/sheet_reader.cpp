@@ -26,7 +26,8 @@ bool SheetReader::checkReadable(const QString& path) {
 
 bool SheetReader::noteRow(int row) {
     if (rowLimit_ > 0 && row >= rowLimit_) {
-        return setError(QStringLiteral("该工作表超过%1行，无法读取。请分成几个文件，每个不超过%1行。").arg(rowLimit_));
+        return setError(
+            QStringLiteral("该工作表超过%1行，无法读取。请分成几个文件，每个不超过%1行。").arg(rowLimit_));
     }
     if (row >= nextReport_) {
         nextReport_ = (row / kProgressRows + 1) * kProgressRows;

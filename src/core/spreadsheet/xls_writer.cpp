@@ -241,10 +241,10 @@ QByteArray XlsWriter::globals(QVector<int>& offsetPositions) const {
         const bool text = i == kTextXf;
         record(stream, kXf, [&](Bytes& b) {
             b.u16(0).u16(text ? kTextFormat : 0);
-            b.u16(style ? 0xFFF5 : 0x0001);         // locked; style formats have no parent
-            b.u8(0x20).u8(0).u8(0);                 // general alignment, bottom
+            b.u16(style ? 0xFFF5 : 0x0001);          // locked; style formats have no parent
+            b.u8(0x20).u8(0).u8(0);                  // general alignment, bottom
             b.u8(style ? 0xF4 : (text ? 0x04 : 0));  // attribute groups not taken from the parent
-            b.u32(0).u32(0).u16(0x20C0);            // no borders, no pattern, default colours
+            b.u32(0).u32(0).u16(0x20C0);             // no borders, no pattern, default colours
         });
     }
     record(stream, kStyle, [](Bytes& b) { b.u16(0x8000).u8(0).u8(0xFF); });  // built-in "Normal" on format 0
@@ -278,7 +278,12 @@ QByteArray XlsWriter::worksheet(const Sheet& sheet, bool selected, const QVector
         const auto width = static_cast<quint16>(qBound(256.0, std::round((columnWidths.at(column) + 0.71) * 256), 65535.0));
         record(stream, kColInfo, [&](Bytes& b) {
             const quint16 xf = isTextColumn(column) ? kTextXf : kCellXf;
-            b.u16(static_cast<quint16>(column)).u16(static_cast<quint16>(column)).u16(width).u16(xf).u16(0).u16(0);
+            b.u16(static_cast<quint16>(column))
+                .u16(static_cast<quint16>(column))
+                .u16(width)
+                .u16(xf)
+                .u16(0)
+                .u16(0);
         });
     }
     record(stream, kDimensions, [&](Bytes& b) {

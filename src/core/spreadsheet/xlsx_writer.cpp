@@ -79,9 +79,10 @@ bool XlsxWriter::writeCell(int row, int column, const SheetCell& cell) {
     const auto r = static_cast<lxw_row_t>(row);
     const auto c = static_cast<lxw_col_t>(column);
     lxw_format* format = isTextColumn(column) ? textFormat_ : nullptr;
-    const lxw_error result = cell.kind == SheetCell::Kind::Number
-                                 ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
-                                 : worksheet_write_string(sheet, r, c, escapedText(cell.text).toUtf8().constData(), format);
+    const lxw_error result =
+        cell.kind == SheetCell::Kind::Number
+            ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
+            : worksheet_write_string(sheet, r, c, escapedText(cell.text).toUtf8().constData(), format);
     if (result != LXW_NO_ERROR) return libraryError(result, QStringLiteral("写入单元格失败"));
     return true;
 }
@@ -90,7 +91,8 @@ bool XlsxWriter::closeFile(const QVector<double>& columnWidths) {
     for (lxw_worksheet* sheet : sheets_) {
         for (int column = 0; column < columnWidths.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
-            worksheet_set_column(sheet, c, c, columnWidths.at(column), isTextColumn(column) ? textFormat_ : nullptr);
+            worksheet_set_column(sheet, c, c, columnWidths.at(column),
+                                 isTextColumn(column) ? textFormat_ : nullptr);
         }
     }
     // Closing writes the file and frees the workbook whatever the outcome.

@@ -17,7 +17,8 @@ constexpr int kMaxTextLength = 1000;
 // with or without a time after it (the time is dropped).
 QDate cellDate(const QString& text) {
     static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/.月]\\s*(\\d{1,2})\\s*日?(?:[\\sT]+\\d{1,2}:\\d{1,2}(?::\\d{1,2})?)?$"));
+        QStringLiteral("^(\\d{4})\\s*[-/.年]\\s*(\\d{1,2})\\s*[-/"
+                       ".月]\\s*(\\d{1,2})\\s*日?(?:[\\sT]+\\d{1,2}:\\d{1,2}(?::\\d{1,2})?)?$"));
     const QRegularExpressionMatch m = pattern.match(text.trimmed());
     if (!m.hasMatch()) return QDate();
     return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
@@ -27,7 +28,9 @@ ImportRefusal refusal(ImportRefusal::Kind kind, const QString& text) { return Im
 
 // "EXCEL文件第5行“进价”列" - where a cell is, as the operator finds it in the file.
 QString place(const ImportSheet& sheet, int record, int column) {
-    return QStringLiteral("EXCEL文件第%1行“%2”列").arg(sheet.sheetRow(record)).arg(sheet.table().column(column).name);
+    return QStringLiteral("EXCEL文件第%1行“%2”列")
+        .arg(sheet.sheetRow(record))
+        .arg(sheet.table().column(column).name);
 }
 
 QString quoted(const QString& text) {
@@ -74,43 +77,47 @@ std::optional<ImportRefusal> ImportRows::convert(const ImportSheet& sheet, int r
     const QString text = raw.trimmed();
     const ImportField& f = *m.field;
     switch (f.kind) {
-    case ImportValueKind::Text:
-        if (text.size() > kMaxTextLength) {
-            return refusal(ImportRefusal::Kind::Error,
-                           QStringLiteral("导入资料失败：%1的内容有%2个字符，超过了“%3”最多%4个字符的限制。")
-                               .arg(place(sheet, record, m.sheetColumn))
-                               .arg(text.size())
-                               .arg(f.caption)
-                               .arg(kMaxTextLength));
-        }
-        value = text;
-        return std::nullopt;
-    case ImportValueKind::Price:
-    case ImportValueKind::Quantity: {
-        const QString& format = f.kind == ImportValueKind::Price ? context_.priceFormat : context_.quantityFormat;
-        const std::optional<Decimal> number = StoredNumber(text, format);
-        if (!number) {
-            return refusal(ImportRefusal::Kind::Error,
-                           QStringLiteral("导入资料失败：%1的内容%2不是有效的数字，不能作为“%3”导入。")
-                               .arg(place(sheet, record, m.sheetColumn), quoted(text), f.caption));
-        }
-        value = QVariant::fromValue(*number);
-        return std::nullopt;
-    }
-    case ImportValueKind::Date: {
-        if (text.isEmpty()) {
-            value = context_.today;
+        case ImportValueKind::Text:
+            if (text.size() > kMaxTextLength) {
+                return refusal(
+                    ImportRefusal::Kind::Error,
+                    QStringLiteral("导入资料失败：%1的内容有%2个字符，超过了“%3”最多%4个字符的限制。")
+                        .arg(place(sheet, record, m.sheetColumn))
+                        .arg(text.size())
+                        .arg(f.caption)
+                        .arg(kMaxTextLength));
+            }
+            value = text;
+            return std::nullopt;
+        case ImportValueKind::Price:
+        case ImportValueKind::Quantity: {
+            const QString& format =
+                f.kind == ImportValueKind::Price ? context_.priceFormat : context_.quantityFormat;
+            const std::optional<Decimal> number = StoredNumber(text, format);
+            if (!number) {
+                return refusal(ImportRefusal::Kind::Error,
+                               QStringLiteral("导入资料失败：%1的内容%2不是有效的数字，不能作为“%3”导入。")
+                                   .arg(place(sheet, record, m.sheetColumn), quoted(text), f.caption));
+            }
+            value = QVariant::fromValue(*number);
             return std::nullopt;
         }
-        const QDate date = cellDate(text);
-        if (!date.isValid()) {
-            return refusal(ImportRefusal::Kind::Error,
-                           QStringLiteral("导入资料失败：%1的内容%2不是有效的日期（例如2024-03-01），不能作为“%3”导入。")
-                               .arg(place(sheet, record, m.sheetColumn), quoted(text), f.caption));
+        case ImportValueKind::Date: {
+            if (text.isEmpty()) {
+                value = context_.today;
+                return std::nullopt;
+            }
+            const QDate date = cellDate(text);
+            if (!date.isValid()) {
+                return refusal(
+                    ImportRefusal::Kind::Error,
+                    QStringLiteral(
+                        "导入资料失败：%1的内容%2不是有效的日期（例如2024-03-01），不能作为“%3”导入。")
+                        .arg(place(sheet, record, m.sheetColumn), quoted(text), f.caption));
+            }
+            value = date;
+            return std::nullopt;
         }
-        value = date;
-        return std::nullopt;
-    }
     }
     return std::nullopt;
 }
@@ -120,7 +127,8 @@ std::optional<ImportRefusal> ImportRows::Build(const ImportSheet& sheet, ImportB
     const QVector<Mapped> mapped = mapping(sheet);
     // The values every row shares.
     QVariantMap shared;
-    for (const ImportChoice& c : target_.choices) shared.insert(c.column, c.valueOf(selection_.choices.value(c.box)));
+    for (const ImportChoice& c : target_.choices)
+        shared.insert(c.column, c.valueOf(selection_.choices.value(c.box)));
     shared.insert(QStringLiteral("CLASSID"), ClassIdOf(selection_.category));
     for (const auto& constant : target_.constants) shared.insert(constant.first, constant.second);
     shared.insert(QStringLiteral("INPUTDATE"), context_.auditTime);
@@ -145,8 +153,10 @@ std::optional<ImportRefusal> ImportRows::Build(const ImportSheet& sheet, ImportB
             if (i == 0) code = value.toString();
             if (i != 1) continue;
             name = value.toString();
-            if (code.isEmpty()) return refusal(ImportRefusal::Kind::Info, ImportEmptyCodeText() + rowNote(record));
-            if (name.isEmpty()) return refusal(ImportRefusal::Kind::Warning, target_.emptyNameText + rowNote(record));
+            if (code.isEmpty())
+                return refusal(ImportRefusal::Kind::Info, ImportEmptyCodeText() + rowNote(record));
+            if (name.isEmpty())
+                return refusal(ImportRefusal::Kind::Warning, target_.emptyNameText + rowNote(record));
         }
         row.insert(QStringLiteral("IMCODE"), PinyinCode(name));
         result.rows.append(row);

@@ -69,7 +69,8 @@ private:
         int sheetColumn;  // -1: not mapped
     };
     QVector<Mapped> mapping(const ImportSheet& sheet) const;
-    std::optional<ImportRefusal> convert(const ImportSheet& sheet, int record, const Mapped& m, QVariant& value) const;
+    std::optional<ImportRefusal> convert(const ImportSheet& sheet, int record, const Mapped& m,
+                                         QVariant& value) const;
     QStringList columns() const;
 
     const ImportTarget& target_;

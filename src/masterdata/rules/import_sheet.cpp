@@ -33,7 +33,8 @@ QStringList uniqueNames(const QStringList& header, int width) {
 ImportSheet ImportSheet::FromTable(const SheetTable& sheet) {
     ImportSheet result;
     const int width = sheet.columnCount();
-    for (const QString& name : uniqueNames(sheet.rows.value(0), width)) result.table_.addColumn(name, FieldType::String);
+    for (const QString& name : uniqueNames(sheet.rows.value(0), width))
+        result.table_.addColumn(name, FieldType::String);
     for (int row = 1; row < sheet.rowCount(); ++row) {
         const QStringList& cells = sheet.rows.at(row);
         if (isBlankRow(cells)) continue;

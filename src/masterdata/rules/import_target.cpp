@@ -5,10 +5,15 @@
 namespace {
 
 const QString kDuplicateCause1 = QStringLiteral("可能原因1：EXCEL文件中的编码列有重复值，请检查并修改");
-const QString kDuplicateCause2 = QStringLiteral("可能原因2：EXCEL文件中的编码列与软件中已存在的编码有重复，请检查并修改");
+const QString kDuplicateCause2 =
+    QStringLiteral("可能原因2：EXCEL文件中的编码列与软件中已存在的编码有重复，请检查并修改");
 
 ImportField text(const char* box, const char* caption, const char* column) {
-    return {QString::fromLatin1(box), QString::fromUtf8(caption), QString::fromLatin1(column), ImportValueKind::Text, {}};
+    return {QString::fromLatin1(box),
+            QString::fromUtf8(caption),
+            QString::fromLatin1(column),
+            ImportValueKind::Text,
+            {}};
 }
 
 ImportField required(const char* box, const char* caption, const char* column, const char* missing) {
@@ -25,12 +30,18 @@ ImportField typed(const char* box, const char* caption, const char* column, Impo
 
 ImportChoice inUseState(const char* column, const char* missing) {
     const QString on = QStringLiteral("启用");
-    return {QStringLiteral("cbbSpState"), QStringLiteral("使用状态"), QString::fromLatin1(column),
-            {on, QStringLiteral("停用")}, on, on, QString::fromUtf8(missing)};
+    return {QStringLiteral("cbbSpState"),
+            QStringLiteral("使用状态"),
+            QString::fromLatin1(column),
+            {on, QStringLiteral("停用")},
+            on,
+            on,
+            QString::fromUtf8(missing)};
 }
 
 ImportCategory category(const char* box, const char* classTable, const char* missing) {
-    return {QString::fromLatin1(box), QStringLiteral("所属类别"), QString::fromLatin1(classTable), QString::fromUtf8(missing)};
+    return {QString::fromLatin1(box), QStringLiteral("所属类别"), QString::fromLatin1(classTable),
+            QString::fromUtf8(missing)};
 }
 
 ImportTarget goods() {
@@ -55,9 +66,10 @@ ImportTarget goods() {
         typed("cbbHI", "库存上限", "SPHI", K::Quantity),
     };
     t.choices = {inUseState("SPSTATE", "请选择商品的使用状态。")};
-    t.category = category("cbbSpClass", "ZlSpClass", "请选择本次导入的分类，如果没有分类选择，请新建好对应的分类再导入。");
-    t.checkOrder = QStringList{QStringLiteral("cbbSpCode"), QStringLiteral("cbbSpName"), QStringLiteral("cbbSpClass"),
-                               QStringLiteral("cbbSpState")};
+    t.category = category("cbbSpClass", "ZlSpClass",
+                          "请选择本次导入的分类，如果没有分类选择，请新建好对应的分类再导入。");
+    t.checkOrder = QStringList{QStringLiteral("cbbSpCode"), QStringLiteral("cbbSpName"),
+                               QStringLiteral("cbbSpClass"), QStringLiteral("cbbSpState")};
     t.emptyNameText = QStringLiteral("EXCEL文件中的商品名称字段为空，不能导入。请填好EXCEL列。");
     t.duplicateHead = QStringLiteral("导入资料失败, 商品编码有重复值：");
     t.duplicateCause1 = kDuplicateCause1;
@@ -86,9 +98,10 @@ ImportTarget units() {
         text("cbbTax", "税号", "CUSTAXNO"),
     };
     t.choices = {inUseState("CUSSTATE", "请选择使用状态。")};
-    t.category = category("cbbSpClass", "ZlCustomClass", "请选择本次导入的分类，如没有分类，请新建好对应的分类再导。");
-    t.checkOrder = QStringList{QStringLiteral("cbbCode"), QStringLiteral("cbbName"), QStringLiteral("cbbSpState"),
-                               QStringLiteral("cbbSpClass")};
+    t.category =
+        category("cbbSpClass", "ZlCustomClass", "请选择本次导入的分类，如没有分类，请新建好对应的分类再导。");
+    t.checkOrder = QStringList{QStringLiteral("cbbCode"), QStringLiteral("cbbName"),
+                               QStringLiteral("cbbSpState"), QStringLiteral("cbbSpClass")};
     t.constants = {{QStringLiteral("YSMONEY"), QVariant::fromValue(Decimal())},
                    {QStringLiteral("YFMONEY"), QVariant::fromValue(Decimal())}};
     t.emptyNameText = QStringLiteral("EXCEL文件中的名称列为空，不能导入。请填好EXCEL的名称列。");
@@ -115,18 +128,30 @@ ImportTarget employees() {
     const QString male = QStringLiteral("男性");
     const QString employed = QStringLiteral("在职");
     t.choices = {
-        {QStringLiteral("cbbSex"), QStringLiteral("性别"), QStringLiteral("EMPSEX"), {male, QStringLiteral("女性")}, male,
-         QString(), QStringLiteral("请选择性别。")},
-        {QStringLiteral("cbbState"), QStringLiteral("在职状态"), QStringLiteral("EMPSTATE"),
-         {employed, QStringLiteral("离职")}, employed, employed, QStringLiteral("请选择职员的在职状态。")},
+        {QStringLiteral("cbbSex"),
+         QStringLiteral("性别"),
+         QStringLiteral("EMPSEX"),
+         {male, QStringLiteral("女性")},
+         male,
+         QString(),
+         QStringLiteral("请选择性别。")},
+        {QStringLiteral("cbbState"),
+         QStringLiteral("在职状态"),
+         QStringLiteral("EMPSTATE"),
+         {employed, QStringLiteral("离职")},
+         employed,
+         employed,
+         QStringLiteral("请选择职员的在职状态。")},
     };
-    t.category = category("cbbClass", "ZlEmployeeClass", "请选择本次导入的分类，如没有选择，请新建好对应的分类再导。");
+    t.category =
+        category("cbbClass", "ZlEmployeeClass", "请选择本次导入的分类，如没有选择，请新建好对应的分类再导。");
     t.checkOrder = QStringList{QStringLiteral("cbbCode"), QStringLiteral("cbbName"), QStringLiteral("cbbSex"),
                                QStringLiteral("cbbState"), QStringLiteral("cbbClass")};
     t.emptyNameText = QStringLiteral("EXCEL文件中的姓名字段为空，不能导入。请填好EXCEL列。");
     t.duplicateHead = QStringLiteral("导入资料失败, 工号有重复值：");
     t.duplicateCause1 = QStringLiteral("可能原因1：EXCEL文件中的工号列有重复值，请检查并修改");
-    t.duplicateCause2 = QStringLiteral("可能原因2：EXCEL文件中的工号列与软件中已存在的工号有重复，请检查并修改");
+    t.duplicateCause2 =
+        QStringLiteral("可能原因2：EXCEL文件中的工号列与软件中已存在的工号有重复，请检查并修改");
     return t;
 }
 
@@ -168,5 +193,6 @@ const ImportTarget& ImportTarget::Employees() {
 
 QString ImportEmptyCodeText() {
     return QStringLiteral(
-        "表格中检测到编码列有空值，不能导入。请打开EXCEL文件检查对应编码的列是否有空值，或转换为文本类型后再尝试导入。");
+        "表格中检测到编码列有空值，不能导入。请打开EXCEL文件检查对应编码的列是否有空值，或转换为文本类型后再"
+        "尝试导入。");
 }

@@ -32,15 +32,15 @@ void turn(WaitScope& wait, const QString& text, int done, int total) {
 
 void show(const ImportRefusal& r) {
     switch (r.kind) {
-    case ImportRefusal::Kind::Info:
-        ShowInfo(r.text);
-        break;
-    case ImportRefusal::Kind::Warning:
-        ShowWarning(r.text);
-        break;
-    case ImportRefusal::Kind::Error:
-        ShowError(r.text);
-        break;
+        case ImportRefusal::Kind::Info:
+            ShowInfo(r.text);
+            break;
+        case ImportRefusal::Kind::Warning:
+            ShowWarning(r.text);
+            break;
+        case ImportRefusal::Kind::Error:
+            ShowError(r.text);
+            break;
     }
 }
 
@@ -48,7 +48,8 @@ void show(const ImportRefusal& r) {
 
 SheetImport::SheetImport(Tdm& dm, const ImportTarget& target) : dm_(dm), target_(target) {}
 
-std::optional<QString> SheetImport::CheckSelection(const ImportSheet& sheet, const ImportSelection& selection) const {
+std::optional<QString> SheetImport::CheckSelection(const ImportSheet& sheet,
+                                                   const ImportSelection& selection) const {
     for (const QString& box : target_.checkOrder) {
         QString missing;
         if (box == target_.category.box) {
@@ -58,7 +59,8 @@ std::optional<QString> SheetImport::CheckSelection(const ImportSheet& sheet, con
         } else {
             for (const ImportField& f : target_.fields) {
                 const QString column = selection.columns.value(f.column).trimmed();
-                if (f.box == box && (column.isEmpty() || sheet.columnIndex(column) < 0)) missing = f.missingText;
+                if (f.box == box && (column.isEmpty() || sheet.columnIndex(column) < 0))
+                    missing = f.missingText;
             }
         }
         if (!missing.isEmpty()) {
@@ -81,7 +83,8 @@ std::optional<int> SheetImport::Import(const ImportSheet& sheet, const ImportSel
     ImportBatch batch;
     {
         WaitScope wait(QString(), kPreparing);
-        const auto refused = builder.Build(sheet, batch, [&](int done) { turn(wait, kPreparing, done, total); });
+        const auto refused =
+            builder.Build(sheet, batch, [&](int done) { turn(wait, kPreparing, done, total); });
         if (refused) {
             show(*refused);
             return std::nullopt;
@@ -110,7 +113,8 @@ std::optional<int> SheetImport::Import(const ImportSheet& sheet, const ImportSel
     return batch.rows.size();
 }
 
-void SheetImport::insert(fb::Transaction& tx, const QString& sql, const ImportBatch& batch, WaitScope& wait) const {
+void SheetImport::insert(fb::Transaction& tx, const QString& sql, const ImportBatch& batch,
+                         WaitScope& wait) const {
     fb::Statement statement(tx, sql);
     const int total = batch.rows.size();
     qint64 affected = 0;
@@ -119,8 +123,10 @@ void SheetImport::insert(fb::Transaction& tx, const QString& sql, const ImportBa
         if (total > kRowsPerTurn) turn(wait, kInserting, qMin(from + kRowsPerTurn, total), total);
     }
     if (affected != total) {
-        throw std::runtime_error(
-            QStringLiteral("应导入%1条记录，实际写入了%2条，已全部撤销。").arg(total).arg(affected).toStdString());
+        throw std::runtime_error(QStringLiteral("应导入%1条记录，实际写入了%2条，已全部撤销。")
+                                     .arg(total)
+                                     .arg(affected)
+                                     .toStdString());
     }
 }
 
@@ -163,7 +169,9 @@ std::optional<QString> SheetImport::FindDuplicate(fb::Transaction& tx, const Imp
     for (int i = 0; i < batch.codes.size(); ++i) {
         const QString& code = batch.codes.at(i);
         if (stored.contains(code)) {
-            return QStringLiteral("EXCEL文件第%1行的%2“%3”在软件中已经存在。").arg(batch.sheetRows.at(i)).arg(what, code);
+            return QStringLiteral("EXCEL文件第%1行的%2“%3”在软件中已经存在。")
+                .arg(batch.sheetRows.at(i))
+                .arg(what, code);
         }
         if (seen.contains(code)) {
             return QStringLiteral("EXCEL文件第%1行和第%2行的%3都是“%4”。")
