@@ -85,6 +85,9 @@ void ImportBench::writeFile() {
 void ImportBench::removeImported() {
     dm_.execute(QStringLiteral("DELETE FROM ZLSPINFO WHERE SPCODE STARTING WITH :p"),
                 {{QStringLiteral("p"), kPrefix}});
+    // Reading the table and its indexes clears the deleted rows away, so that neither side of the
+    // next run does it.
+    dm_.query(QStringLiteral("SELECT COUNT(*), MAX(SPNAME), MAX(IMCODE), MAX(SPSN) FROM ZLSPINFO"));
 }
 
 void ImportBench::run() {

@@ -130,56 +130,36 @@ void SheetImport::insert(fb::Transaction& tx, const QString& sql, const ImportBa
     }
 }
 
-QStringList SheetImport::storedCodes(fb::Transaction& tx, const QStringList& codes) const {
-    const QString column = target_.codeField().column;
-    QStringList stored;
-    for (int from = 0; from < codes.size(); from += kCodesPerLookup) {
-        const QStringList part = codes.mid(from, kCodesPerLookup);
-        QStringList markers;
-        QVariantMap params;
-        for (int i = 0; i < part.size(); ++i) {
-            markers.append(QStringLiteral(":c%1").arg(i));
-            params.insert(QStringLiteral("c%1").arg(i), part.at(i));
-        }
-        const DataSet found = tx.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
-                                           .arg(column, target_.table, markers.join(QLatin1Char(','))),
-                                       params);
-        for (int r = 0; r < found.rowCount(); ++r) {
-            // The key compares without trailing blanks, which an older row may carry.
-            QString code = found.value(r, 0).toString();
-            while (code.endsWith(QLatin1Char(' '))) code.chop(1);
-            stored.append(code);
-        }
+QSet<QString> SheetImport::storedCodes(fb::Transaction& tx) const {
+    // One pass over the code column costs less than looking up thousands of codes one by one.
+    fb::Statement codes(tx, QStringLiteral("SELECT %1 FROM %2").arg(target_.codeField().column, target_.table));
+    QSet<QString> stored;
+    while (codes.next()) {
+        // The key compares without trailing blanks, which an older row may carry.
+        QString code = codes.value(0).toString();
+        while (code.endsWith(QLatin1Char(' '))) code.chop(1);
+        stored.insert(code);
     }
     return stored;
 }
 
 std::optional<QString> SheetImport::FindDuplicate(fb::Transaction& tx, const ImportBatch& batch) const {
     const QString what = target_.codeField().caption;
+    const QSet<QString> stored = storedCodes(tx);
     QHash<QString, int> firstRow;  // code -> sheet row of its first record
-    QStringList distinct;
-    for (int i = 0; i < batch.codes.size(); ++i) {
-        if (firstRow.contains(batch.codes.at(i))) continue;
-        firstRow.insert(batch.codes.at(i), batch.sheetRows.at(i));
-        distinct.append(batch.codes.at(i));
-    }
-    const QStringList storedList = storedCodes(tx, distinct);
-    const QSet<QString> stored(storedList.cbegin(), storedList.cend());
-    QSet<QString> seen;
     for (int i = 0; i < batch.codes.size(); ++i) {
         const QString& code = batch.codes.at(i);
         if (stored.contains(code)) {
-            return QStringLiteral("EXCEL文件第%1行的%2“%3”在软件中已经存在。")
-                .arg(batch.sheetRows.at(i))
-                .arg(what, code);
+            return QStringLiteral("EXCEL文件第%1行的%2“%3”在软件中已经存在。").arg(batch.sheetRows.at(i)).arg(what, code);
         }
-        if (seen.contains(code)) {
+        const auto earlier = firstRow.constFind(code);
+        if (earlier != firstRow.constEnd()) {
             return QStringLiteral("EXCEL文件第%1行和第%2行的%3都是“%4”。")
-                .arg(firstRow.value(code))
+                .arg(earlier.value())
                 .arg(batch.sheetRows.at(i))
                 .arg(what, code);
         }
-        seen.insert(code);
+        firstRow.insert(code, batch.sheetRows.at(i));
     }
     return std::nullopt;
 }

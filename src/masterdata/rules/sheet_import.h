@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,17 +35,15 @@ public:
     std::optional<int> Import(const ImportSheet& sheet, const ImportSelection& selection);
 
     // The first record whose code is stored already or was given by an earlier record; the
-    // message detail naming it, or nullopt. Looks the codes up in the table in the transaction.
+    // message detail naming it, or nullopt. Reads the stored codes in the transaction.
     std::optional<QString> FindDuplicate(fb::Transaction& tx, const ImportBatch& batch) const;
 
     // Rows per execution of the insert between two turns of the wait panel.
     static constexpr int kRowsPerTurn = 1000;
-    // Codes per look-up statement.
-    static constexpr int kCodesPerLookup = 500;
 
 private:
     ImportContext context() const;
-    QStringList storedCodes(fb::Transaction& tx, const QStringList& codes) const;
+    QSet<QString> storedCodes(fb::Transaction& tx) const;
     void insert(fb::Transaction& tx, const QString& sql, const ImportBatch& batch, WaitScope& wait) const;
 
     Tdm& dm_;
