@@ -179,7 +179,7 @@ void TfrmExcelImport::LoadExcel(Mode mode) {
 
 bool TfrmExcelImport::LoadFile(const QString& path, Mode mode) {
     iType_ = mode;
-    strExcel_ = path;
+    strExcel_.clear();
     {
         const QSignalBlocker quiet(cbbSheet);
         cbbSheet->clear();
@@ -188,6 +188,7 @@ bool TfrmExcelImport::LoadFile(const QString& path, Mode mode) {
         loadFailed(mode, workbook_.error());
         return false;
     }
+    strExcel_ = path;
     {
         const QSignalBlocker quiet(cbbSheet);
         cbbSheet->addItems(workbook_.SheetNames());

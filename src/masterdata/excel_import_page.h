@@ -50,6 +50,7 @@ public:
     void setCategory(const QString& reference);
 
     const ImportSheet& preview() const { return preview_; }
+    // The mode of the last load (Fast or Compatible) and the file it opened (empty after a failure).
     int iType() const { return iType_; }
     const QString& strExcel() const { return strExcel_; }
     const ImportTarget& target() const { return target_; }
