@@ -131,6 +131,12 @@ void BenchSession::run() {
     ImportBench(*dm_, *floor_, table_, runs_).run();
 }
 
+void BenchSession::runImportOnly() {
+    connect();
+    describeData();
+    ImportBench(*dm_, *floor_, table_, runs_).run();
+}
+
 void BenchSession::timeBoth(const QString& name, const std::function<void()>& program,
                             const std::function<void()>& floor) {
     program();  // warm-up: statement caches, pages in the buffer cache
