@@ -1,6 +1,5 @@
 // The goods list page headless: deleting with the usage check, batch operations on the loaded
-// page or the marked rows, mnemonic regeneration, stopped goods grey or hidden, and the
-// placeholders of import and label printing.
+// page or the marked rows, mnemonic regeneration, stopped goods grey or hidden.
 
 #include <gtest/gtest.h>
 
