@@ -95,13 +95,13 @@ QByteArray employeesAsSpreadsheetProgramsWriteThem() {
         "<row r=\"5\" s=\"2\" customFormat=\"1\"><c r=\"A5\" s=\"2\"/><c r=\"B5\" s=\"2\"/></row>"
         "<row r=\"1000\" s=\"2\" customFormat=\"1\"><c r=\"A1000\" s=\"2\"/></row>"
         "</sheetData></worksheet>";
-    return MakeZip({{"[Content_Types].xml", contentTypes},
-                    {"_rels/.rels", rootRels},
-                    {"xl/_rels/workbook.xml.rels", workbookRels},
-                    {"xl/workbook.xml", workbook},
-                    {"xl/sharedStrings.xml", strings},
-                    {"xl/styles.xml", styles},
-                    {"xl/worksheets/sheet1.xml", sheet}});
+    return ZipOf({ZipEntry::stored(QStringLiteral("[Content_Types].xml"), contentTypes),
+                  ZipEntry::stored(QStringLiteral("_rels/.rels"), rootRels),
+                  ZipEntry::stored(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRels),
+                  ZipEntry::stored(QStringLiteral("xl/workbook.xml"), workbook),
+                  ZipEntry::stored(QStringLiteral("xl/sharedStrings.xml"), strings),
+                  ZipEntry::stored(QStringLiteral("xl/styles.xml"), styles),
+                  ZipEntry::stored(QStringLiteral("xl/worksheets/sheet1.xml"), sheet)});
 }
 
 }  // namespace
@@ -286,6 +286,7 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
         {"random.xlsx", QByteArray("PK\x03\x04 and then nothing a zip archive holds").repeated(10), "xlsx"},
         {"empty.xlsx", QByteArray(), "空"},
         {"million rows.xlsx", millionRows, "65536"},
+        {"zip bomb.xlsx", ZipBombXlsx(1100), "过大"},
     };
     const QStringList before = snapshot(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE"));
     for (const Case& c : cases) {
@@ -313,6 +314,16 @@ TEST_F(ImportPage, AFileThatCannotBeReadLeavesNothingReadyToImport) {
         EXPECT_EQ(prompts_.transcript(),
                   QStringList{QStringLiteral("系统警告: 请选择商品编码对应的EXCEL列。")});
         EXPECT_EQ(snapshot(QStringLiteral("ZLSPINFO"), QStringLiteral("SPCODE")), before);
+    }
+
+    // A smaller bomb stays under the readers' limit on a part: it unpacks as it streams, without
+    // filling the memory, into an empty sheet.
+    {
+        TfrmExcelToSp2 page(*dm_);
+        prompts_.clear();
+        EXPECT_TRUE(page.LoadFile(saved(dir, QStringLiteral("small bomb.xlsx"), ZipBombXlsx(64)), TfrmExcelImport::Fast))
+            << prompts_.transcript().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(page.preview().isEmpty());
     }
 
     // The compatible mode says it in its own words.
