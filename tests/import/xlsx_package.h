@@ -9,57 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-#include <QtEndian>
 #include <zlib.h>
 
-// One entry of a zip archive: stored as it is (method 0) or deflated (method 8, data already
-// compressed, size and crc those of the unpacked content).
-struct ZipEntry {
-    QString name;
-    QByteArray data;
-    quint16 method = 0;
-    quint32 size = 0;
-    quint32 crc = 0;
-
-    static quint32 crcOf(const QByteArray& bytes) {
-        return static_cast<quint32>(crc32(0, reinterpret_cast<const Bytef*>(bytes.constData()), static_cast<uInt>(bytes.size())));
-    }
-    static ZipEntry stored(const QString& name, const QByteArray& bytes) {
-        return {name, bytes, 0, static_cast<quint32>(bytes.size()), crcOf(bytes)};
-    }
-};
-
-inline QByteArray ZipOf(const QList<ZipEntry>& entries) {
-    auto u16 = [](QByteArray& out, quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
-    auto u32 = [](QByteArray& out, quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
-    QByteArray archive;
-    QByteArray directory;
-    for (const ZipEntry& e : entries) {
-        const QByteArray name = e.name.toUtf8();
-        const auto offset = static_cast<quint32>(archive.size());
-        u32(archive, 0x04034b50);
-        u16(archive, 20); u16(archive, 0); u16(archive, e.method); u16(archive, 0); u16(archive, 0x21);
-        u32(archive, e.crc); u32(archive, static_cast<quint32>(e.data.size())); u32(archive, e.size);
-        u16(archive, static_cast<quint16>(name.size())); u16(archive, 0);
-        archive.append(name).append(e.data);
-
-        u32(directory, 0x02014b50);
-        u16(directory, 20); u16(directory, 20); u16(directory, 0); u16(directory, e.method);
-        u16(directory, 0); u16(directory, 0x21);
-        u32(directory, e.crc); u32(directory, static_cast<quint32>(e.data.size())); u32(directory, e.size);
-        u16(directory, static_cast<quint16>(name.size())); u16(directory, 0); u16(directory, 0);
-        u16(directory, 0); u16(directory, 0); u32(directory, 0); u32(directory, offset);
-        directory.append(name);
-    }
-    const auto directoryOffset = static_cast<quint32>(archive.size());
-    archive.append(directory);
-    u32(archive, 0x06054b50);
-    u16(archive, 0); u16(archive, 0);
-    u16(archive, static_cast<quint16>(entries.size())); u16(archive, static_cast<quint16>(entries.size()));
-    u32(archive, static_cast<quint32>(directory.size())); u32(archive, directoryOffset);
-    u16(archive, 0);
-    return archive;
-}
+#include "export/zip_fixture.h"
 
 // The package parts around sheets: relationships and the workbook naming them, in order. The
 // sheets' own entries (xl/worksheets/sheetN.xml) are the caller's.
