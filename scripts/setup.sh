@@ -11,6 +11,7 @@ packages=(
   zlib1g-dev libxlsxwriter-dev libfreexl-dev libminizip-dev libzint-dev libsodium-dev
   libgtest-dev libgmock-dev
   xvfb xauth poppler-utils zbar-tools
+  qt6-svg-dev dpkg-dev desktop-file-utils
 )
 
 missing=()

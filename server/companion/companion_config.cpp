@@ -1,10 +1,11 @@
 #include "companion_config.h"
 
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+
+#include "core/data_home.h"
 
 namespace {
 
@@ -110,7 +111,8 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
         return failed(
             QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
 
-    const QDir programDir(QCoreApplication::applicationDirPath());
+    const DataHome home = DataHome::ofThisProgram();
+    const QDir programDir(home.programFolder());
     QString iniPath = parser.value(config);
     if (iniPath.isEmpty() && QFileInfo::exists(programDir.filePath(QStringLiteral("ximo-companion.ini"))))
         iniPath = programDir.filePath(QStringLiteral("ximo-companion.ini"));
@@ -139,11 +141,14 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
         return fallback;
     };
 
+    // Without settings the service serves the program's own data folder (beside a portable copy,
+    // in the user's folder for an installed one).
+    const QDir dataHome(home.folder());
     CompanionConfig& c = config_;
     c.dataDir =
-        pickPath(dataDir, QStringLiteral("Companion/DataDir"), programDir.filePath(QStringLiteral("data")));
+        pickPath(dataDir, QStringLiteral("Companion/DataDir"), dataHome.filePath(QStringLiteral("data")));
     c.backupDir = pickPath(backupDir, QStringLiteral("Companion/BackupDir"),
-                           programDir.filePath(QStringLiteral("Backup")));
+                           dataHome.filePath(QStringLiteral("Backup")));
     c.workDir = pickPath(workDir, QStringLiteral("Companion/WorkDir"), QDir::tempPath());
 
     const QString address =

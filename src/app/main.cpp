@@ -1,12 +1,59 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
 
 #include "app/startup.h"
+#include "app/unattended_startup.h"
+#include "core/scripted_prompter.h"
 #include "core/session_state.h"
 #include "framework/dialog_prompter.h"
+
+namespace {
+
+// The window icon, from the sizes of the program's icon compiled into the executable.
+QIcon programIcon() {
+    QIcon icon;
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& file : sizes.entryList(QDir::Files)) icon.addFile(sizes.filePath(file));
+    return icon;
+}
+
+// `--self-check <name>`: the start-up without a user (UnattendedStartup); the messages it gave are
+// printed on standard error.
+int selfCheck(const QString& accountSet) {
+    ScriptedPrompter messages;
+    setPrompter(&messages);
+    int code = 0;
+    {
+        UnattendedStartup startup(SessionState::instance(), messages, accountSet);
+        code = startup.check();
+    }
+    setPrompter(nullptr);
+    for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+    std::fprintf(stderr, "%s\n", code == 0 ? "self-check: main window reached" : "self-check: FAILED");
+    return code;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(programIcon());
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Ximo出入库管理软件"));
+    parser.addHelpOption();
+    const QCommandLineOption selfCheckOption(
+        QStringLiteral("self-check"),
+        QStringLiteral("无人值守地检查安装：建立（或打开）指定账套，以内置操作员登录，显示主窗口后退出；"
+                       "成功时退出码为 0。"),
+        QStringLiteral("账套名称"));
+    parser.addOption(selfCheckOption);
+    parser.process(app);
+    if (parser.isSet(selfCheckOption)) return selfCheck(parser.value(selfCheckOption));
 
     // Every message, question and wait panel of the program goes through the dialogs.
     DialogPrompter dialogs;

@@ -27,6 +27,9 @@
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "masterdata/partner_pages.h"
+#include "framework/rules/error_text.h"
+#include "reports/rules/stock_warning.h"
+#include "reports/stock_warning_dialog.h"
 #include "settings/system_commands.h"
 
 namespace {
@@ -354,7 +357,17 @@ void TfrmMain::firstPaint() {
     }
 }
 
-void TfrmMain::showStockWarning() {}
+void TfrmMain::showStockWarning() {
+    if (!dm_) return;
+    try {
+        if (!IfShowStockWarning(*dm_)) return;
+    } catch (const std::exception& e) {
+        ShowError(ErrorText(e));
+        return;
+    }
+    TfrmShowStockWarning warning(*dm_, this);
+    runModal(warning);
+}
 
 void TfrmMain::showStartTip() {
     TfrmStartTip tip(session_.sysSetPath(), this);

@@ -70,7 +70,7 @@ protected:
     virtual int runModal(QDialog& dialog);
     virtual void exitBackup();
     virtual void firstPaint();
-    // Stock warning after the first paint; the stock view provides the check. Does nothing yet.
+    // Stock warning after the first paint: the warning window when goods in use are outside their limits.
     virtual void showStockWarning();
     void showStartTip();
 

@@ -6,6 +6,7 @@
 #include "bills/bill_pages.h"
 #include "masterdata/goods_pages.h"
 #include "masterdata/partner_pages.h"
+#include "reports/report_pages.h"
 
 namespace page_registry {
 
@@ -17,6 +18,7 @@ QWidget* createPage(const QString& entryName, Tdm* dm) {
         if (QWidget* page = createGoodsPage(entryName, *dm)) return page;
         if (QWidget* page = createPartnerPage(entryName, *dm)) return page;
         if (QWidget* page = createBillPage(entryName, *dm)) return page;
+        if (QWidget* page = createReportPage(entryName, *dm)) return page;
     }
     return new PlaceholderPage(entry->pageCaption);
 }

@@ -41,8 +41,7 @@ Startup::Outcome Startup::start() {
     startup_environment::applyFixedLocale();
     checkScreen();
 
-    if (appFolder_.isEmpty()) session_.setAppPathFromExecutable();
-    else session_.setAppPath(appFolder_);
+    if (!locateAppPath()) return Outcome::NoDataFolder;
     readConnectionKind();
 
     if (!chooseAccountSet()) return Outcome::NoAccountSet;
@@ -68,6 +67,17 @@ bool Startup::acquireGuard() {
     // The lock cannot be made at all (no writable runtime folder): starting unguarded is better
     // than not starting.
     return true;
+}
+
+bool Startup::locateAppPath() {
+    if (!appFolder_.isEmpty()) {
+        session_.setAppPath(appFolder_);
+        return true;
+    }
+    QString error;
+    if (session_.setAppPathOfThisProgram(&error)) return true;
+    ShowError(QStringLiteral("无法准备数据目录，程序将退出。\n") + error);
+    return false;
 }
 
 QSize Startup::screenSize() const {

@@ -17,14 +17,15 @@ class TfrmMain;
 struct SessionState;
 
 // The start of the program, step by step on the user-interface thread: single-instance guard,
-// fixed locale and look, screen check, AppPath, connection kind, the account-set page, the data
-// module with its connection and options, the operator login, then the main window with its home
-// page. start() runs everything up to the main window; the caller then runs the event loop. Every
-// step that ends the program has shown its message before start() returns.
+// fixed locale and look, screen check, AppPath (the data folder), connection kind, the account-set
+// page, the data module with its connection and options, the operator login, then the main window
+// with its home page. start() runs everything up to the main window; the caller then runs the event
+// loop. Every step that ends the program has shown its message before start() returns.
 class Startup {
 public:
     enum class Outcome {
         AlreadyRunning,   // another copy holds the guard ("应用程序已经运行。 ")
+        NoDataFolder,     // the user's data folder could not be laid out (the reason was shown)
         NoAccountSet,     // the account-set page closed without a choice, or could not open
         NoConnection,     // the data module could not connect or load the options
         NoLogin,          // the login page closed without a login ("退 出(&C)")
@@ -43,7 +44,7 @@ public:
     // ---- settings a test changes before start() ----
     // Folder of the single-instance lock (default: the user's runtime folder).
     void setGuardDir(const QString& dir) { guardDir_ = dir; }
-    // AppPath (default: the folder of the executable).
+    // AppPath (default: the program's data folder, DataHome).
     void setAppFolder(const QString& folder) { appFolder_ = folder; }
     void setServerPorts(const ServerPorts& ports) { ports_ = ports; }
 
@@ -62,12 +63,16 @@ protected:
     // Starts a new copy of the program (restart); false when it could not be started.
     virtual bool startNewCopy(const QString& program, const QStringList& arguments);
 
+    // The account-set registry while the account-set page runs.
+    AccountSetRegistry* registry() const { return registry_.get(); }
+
     // Restart ("重启软件", after the exit dialog): lets the account set go, releases the guard so that
     // the new copy does not find this one running, starts the new copy and ends the event loop.
     void restartProgram();
 
 private:
     bool acquireGuard();
+    bool locateAppPath();
     void checkScreen();
     void readConnectionKind();
     bool chooseAccountSet();

@@ -1,6 +1,6 @@
 #include "core/session_state.h"
 
-#include <QCoreApplication>
+#include "core/data_home.h"
 
 SessionState& SessionState::instance() {
     static SessionState state;
@@ -14,7 +14,12 @@ void SessionState::setAppPath(const QString& folder) {
     AppPath = path;
 }
 
-void SessionState::setAppPathFromExecutable() { setAppPath(QCoreApplication::applicationDirPath()); }
+bool SessionState::setAppPathOfThisProgram(QString* error) {
+    const DataHome home = DataHome::ofThisProgram();
+    if (!home.prepare(error)) return false;
+    setAppPath(home.folder());
+    return true;
+}
 
 void SessionState::clearCompany() {
     for (QString* field : {&CompanyName, &CompanyAddr, &CompanyPhone, &CompanyFax, &CompanyMan, &CompanyEmail,

@@ -15,7 +15,7 @@ inline constexpr int kDBTypeCloud = 912;       // a Firebird server named by the
 //
 // The program uses the one instance(); tests build their own and hand it to Tdm and the registry.
 struct SessionState : SysOptions {
-    QString AppPath;    // folder of the executable, always ending in "/"
+    QString AppPath;    // the program's data folder (DataHome), always ending in "/"
     QString CurDBName;  // name of the open account set; its file is <name>.FDB
     QString ServerDir;  // the server's data folder, ending in a separator; empty when standalone
     QString CloudKey;   // the cloud key exactly as stored in [Servercfg] UKEY (cloud mode only)
@@ -40,8 +40,10 @@ struct SessionState : SysOptions {
 
     // Sets AppPath from a folder, trimmed, with "/" appended when missing.
     void setAppPath(const QString& folder);
-    // Sets AppPath from the folder of the running executable.
-    void setAppPathFromExecutable();
+    // Sets AppPath to the data folder of the running program (DataHome::ofThisProgram), laid out
+    // for use. False, with AppPath unchanged and the reason in `error`, when that folder cannot be
+    // made ready.
+    bool setAppPathOfThisProgram(QString* error = nullptr);
 
     // The options part (DBType, FontSize, ... UKEY).
     SysOptions& options() { return *this; }
@@ -52,7 +54,7 @@ struct SessionState : SysOptions {
     // Empties the company fields.
     void clearCompany();
 
-    // Files and folders beside the program.
+    // Files and folders of the data folder.
     QString sysSetPath() const { return AppPath + QStringLiteral("SysSet.ini"); }
     QString dataDir() const { return AppPath + QStringLiteral("data/"); }
     QString gridLayoutDir() const { return AppPath + QStringLiteral("GridDB/"); }

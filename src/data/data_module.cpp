@@ -11,6 +11,7 @@
 #include "data/dataset_calc_fields.h"
 #include "data/fb/error.h"
 #include "data/fb/transaction.h"
+#include "data/field_titles.h"
 #include "data/row_filter.h"
 
 namespace {
@@ -53,7 +54,11 @@ QDateTime Tdm::now() const { return clock_(); }
 // start-up
 
 Tdm::CreateResult Tdm::DataModuleCreate() {
-    if (session_.AppPath.isEmpty()) session_.setAppPathFromExecutable();
+    QString folderError;
+    if (session_.AppPath.isEmpty() && !session_.setAppPathOfThisProgram(&folderError)) {
+        ShowError(folderError);
+        return CreateResult::EndProgram;
+    }
     try {
         connectByKind();
     } catch (const ConnectionFailure& failure) {
@@ -356,30 +361,10 @@ QString Tdm::GetFieldInfo(const QString& filter) {
     }
 }
 
-QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) {
-    QMap<QString, QString> titles;
-    try {
-        const auto f = RowFilter::parse(filter);
-        if (!f) return titles;
-        for (int row = f->firstMatch(fdMemField); row >= 0; row = f->firstMatch(fdMemField, row + 1)) {
-            const QString field = fdMemField.value(row, QStringLiteral("FFIELDNAME")).toString().trimmed().toUpper();
-            if (!field.isEmpty()) titles[field] = fdMemField.value(row, QStringLiteral("SHOWNAME")).toString().trimmed();
-        }
-    } catch (...) {
-        // Titles stay as far as they came.
-    }
-    return titles;
-}
+QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) { return FieldTitlesIn(fdMemField, filter); }
 
 QString Tdm::GetFieldInfoOnlyOne(const QString& defaultName, const QString& filter) {
-    try {
-        const auto f = RowFilter::parse(filter);
-        if (!f) return defaultName;
-        const int row = f->firstMatch(fdMemField);
-        if (row >= 0) return fdMemField.value(row, QStringLiteral("SHOWNAME")).toString();
-    } catch (...) {
-    }
-    return defaultName;
+    return FieldInfoOnlyOneIn(fdMemField, defaultName, filter);
 }
 
 QString Tdm::GetZlClassCodeAndName(const QString& table, int id) {

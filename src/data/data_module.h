@@ -66,7 +66,7 @@ public:
         EndAfterYunConfig,  // show TfrmYunConfig ("云端服务器配置") modally, then end the program
     };
     // DataModuleCreate: opens fdCon by DBType (a failure is shown as an error with its text), then
-    // runs InitVar. AppPath is set from the executable only when the session has none yet. A
+    // runs InitVar. AppPath is set to the data folder only when the session has none yet. A
     // database error of InitVar is not caught (start-up shows it and ends).
     CreateResult DataModuleCreate();
 

@@ -161,6 +161,20 @@ QString DataGrid::footerText(const QString& field) const {
     return section < 0 ? QString() : footer_->text(section);
 }
 
+void DataGrid::setResultTotals(const QString& label, const QMap<QString, QString>& byField,
+                               const QString& pageLabel) {
+    resultTotalsLabel_ = label;
+    pageTotalsLabel_ = pageLabel;
+    resultTotals_.clear();
+    for (auto it = byField.cbegin(); it != byField.cend(); ++it) resultTotals_.insert(it.key().trimmed().toUpper(), it.value());
+    recalcFooter();
+    updateGeometries();
+}
+
+QString DataGrid::resultTotalsLabel() const { return resultTotalsLabel_; }
+
+QString DataGrid::resultTotalText(const QString& field) const { return resultTotals_.value(field.trimmed().toUpper()); }
+
 void DataGrid::recalcFooter() {
     QHash<int, QString> texts;
     DataSet* set = dataSet();
@@ -173,6 +187,13 @@ void DataGrid::recalcFooter() {
         }
     }
     footer_->setTexts(texts);
+    QHash<int, QString> totals;
+    const auto& columns = model_->columns();
+    for (int c = 0; c < columns.size(); ++c) {
+        const QString text = resultTotals_.value(columns[c].field.trimmed().toUpper());
+        if (!text.isEmpty()) totals.insert(model_->modelColumnOf(c), text);
+    }
+    footer_->setTotals(resultTotalsLabel_, totals, pageTotalsLabel_);
 }
 
 // ---- marking and looks ----------------------------------------------------------------------
@@ -450,7 +471,7 @@ void DataGrid::updateGeometries() {
         QTableView::updateGeometries();
         if (!footerShown()) break;
         const int before = viewport()->width();
-        const int h = fontMetrics().height() + 8;
+        const int h = (fontMetrics().height() + 8) * footer_->rowCount();
         QMargins m = viewportMargins();
         m.setBottom(h);
         setViewportMargins(m);

@@ -63,6 +63,12 @@ public:
     bool footerShown() const { return !footerFields_.isEmpty(); }
     // The footer text under a field's column, empty when it has none.
     QString footerText(const QString& field) const;
+    // A second footer row headed by label, with texts by field (a report's totals over its whole
+    // result); the first row is then headed by pageLabel. An empty label removes the row.
+    void setResultTotals(const QString& label, const QMap<QString, QString>& byField,
+                         const QString& pageLabel = QString());
+    QString resultTotalsLabel() const;
+    QString resultTotalText(const QString& field) const;
 
     // ---- marking ----
     void setMarking(bool on);
@@ -130,6 +136,9 @@ private:
     GridFooter* footer_;
     QSet<QString> footerFields_;        // upper case
     QHash<QString, int> hiddenWidths_;  // upper-case field -> width kept while hidden
+    QMap<QString, QString> resultTotals_;  // upper-case field -> text of the second footer row
+    QString resultTotalsLabel_;
+    QString pageTotalsLabel_;
     int sortSection_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
     bool inGeometry_ = false;

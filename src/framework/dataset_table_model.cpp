@@ -17,6 +17,12 @@ const char kRowTag[] = "__XM_ROW_NO__";
 
 DataSetTableModel::DataSetTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 
+void DataSetTableModel::setColumnColors(const QString& field, const QColor& background, const QColor& text) {
+    const QString key = field.trimmed().toUpper();
+    columnBackground_.insert(key, background);
+    columnText_.insert(key, text);
+}
+
 void DataSetTableModel::setDataSet(DataSet* data) {
     beginResetModel();
     data_ = data;
@@ -202,7 +208,14 @@ QVariant DataSetTableModel::data(const QModelIndex& index, int role) const {
             if (field >= 0 && isNumeric(data_->column(field).type))
                 return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-        case Qt::ForegroundRole:
+        case Qt::BackgroundRole: {
+            const QColor c = columnBackground_.value(columns_[dataCol].field.trimmed().toUpper());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        case Qt::ForegroundRole: {
+            const QColor c = columnText_.value(columns_[dataCol].field.trimmed().toUpper());
+            if (c.isValid()) return c;
+        }
             if (rowColor_) {
                 const QColor c = rowColor_(*data_, row);
                 if (c.isValid()) return c;

@@ -60,6 +60,8 @@ public:
     const QList<int>& markedRows() const { return markOrder_; }
 
     void setRowTextColor(RowColorFn fn) { rowColor_ = std::move(fn); }
+    // A column's own background and text colour (the text colour above the row's); invalid: none.
+    void setColumnColors(const QString& field, const QColor& background, const QColor& text);
 
     // The data set was (re)loaded: rows replaced, marks dropped; columns rebuilt when the
     // data set's columns changed (a reset of the whole model).
@@ -99,5 +101,7 @@ private:
     QVector<bool> marked_;
     QList<int> markOrder_;
     RowColorFn rowColor_;
+    QHash<QString, QColor> columnBackground_;  // upper-case field
+    QHash<QString, QColor> columnText_;
     bool columnsRebuilt_ = false;
 };

@@ -19,6 +19,8 @@
 #include "data/fb/transaction.h"
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
+#include "reports/rules/report_catalog.h"
+#include "reports/rules/report_query.h"
 #include "support/template_copy.h"
 
 namespace {
@@ -28,9 +30,18 @@ QString windowed(const QString& sql, int skip) {
     return QStringLiteral("SELECT FIRST 50 SKIP %1 * FROM (\n").arg(skip) + sql + QStringLiteral("\n)");
 }
 
-const QString kStockView = QStringLiteral(
-    "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN ,b.SpCode, "
-    "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b , ZlSpInfo a WHERE a.SpCode=b.SpCode");
+// A report's page statement (rows) or whole-result totals for filters given as key/value pairs.
+report::SqlStatement reportSql(const report::ReportDefinition& r, const QList<QPair<QString, QString>>& filters,
+                               bool totals = false, const QList<int>& categoryIds = {}) {
+    report::ReportRequest request;
+    request.begin = QDate(2024, 5, 1);
+    request.end = QDate(2024, 5, 31);
+    for (const auto& f : filters) request.set(f.first, f.second);
+    report::ReportQuery::CategoryIds ids;
+    if (!categoryIds.isEmpty()) ids.insert(report::kStockClassKey, categoryIds);
+    const report::ReportQuery q(r, request, ids);
+    return totals ? q.totals() : q.rows();
+}
 
 class HotPathPlans : public ::testing::Test {
 protected:
@@ -106,6 +117,7 @@ struct PlanCase {
     QStringList indexedTables;  // names as the plan prints them (aliases where the statement has them)
     bool highestByIndexOrder = false;  // MAX of a code: read from the top of a descending index
     QString index = {};                // an index the plan must use
+    bool noFullScan = false;           // no table of the statement is read in full
 };
 
 QVector<PlanCase> hotPathCases() {
@@ -125,6 +137,7 @@ QVector<PlanCase> hotPathCases() {
                                       bill_search::DateBetween(QStringLiteral("dDate"), QStringLiteral("2024-05-01"),
                                                                QStringLiteral("2025-04-30")) +
                                       bill_search::BillStateCondition(TBillState::bsComfir));
+    const report::ReportDefinition stock = report::StockViewReport();
     const QString Z = QStringLiteral("ZLSPINFO"), S = QStringLiteral("STOCKINFO"), B = QStringLiteral("BUSBILL"),
                   L = QStringLiteral("BUSBILL_2");
     return {
@@ -136,15 +149,24 @@ QVector<PlanCase> hotPathCases() {
         {"issue bill list of a month", windowed(month, 0), {B}},
         {"approved receipt bills of a year", windowed(approvedMonth, 50), {B}},
         {"lines of the selected bill", BillListQuery::LinesSql(), {L}},
-        // Without a condition one side is read in storage order (the page stops after 50 rows);
-        // the other must then be found by key, checked below.
-        {"stock view, no filter", windowed(kStockView, 4950), {}},
-        {"stock view, one warehouse", windowed(kStockView + QStringLiteral(" AND b.CKNAME=") + SqlQuote(QStringLiteral("仓库1")), 0),
+        // The stock view walks the stock rows' key in its order (warehouse, goods code) and finds each
+        // goods item by key; a filter narrows through an index.
+        {"stock view, no filter", windowed(reportSql(stock, {}).sql, 4950), {QStringLiteral("A"), QStringLiteral("B")}, false,
+         QStringLiteral("B ORDER PK_STOCKINFO")},
+        {"stock view, one warehouse", windowed(reportSql(stock, {{report::kStockWarehouseKey, QStringLiteral("仓库1")}}).sql, 0),
          {QStringLiteral("A"), QStringLiteral("B")}},
-        {"stock view, one category", windowed(kStockView + QStringLiteral(" AND a.ClassID IN(3,5)"), 0),
+        {"stock view, one category", windowed(reportSql(stock, {{report::kStockClassKey, QStringLiteral("3")}}, false, {3, 5}).sql, 0),
          {QStringLiteral("A"), QStringLiteral("B")}},
-        {"stock view, goods code search", windowed(kStockView + QStringLiteral(" AND b.SpCode = 'S00017'"), 0),
+        {"stock view, goods code search", windowed(reportSql(stock, {{QStringLiteral("SpCode"), QStringLiteral("S00017")}}).sql, 0),
          {QStringLiteral("A"), QStringLiteral("B")}},
+        // The period reports reach the bills of the period through the date index and their lines by key.
+        {"in-out summary of a month", windowed(reportSql(report::InOutSumReport(), {}).sql, 0), {}, false, QString(), true},
+        {"in-out summary, whole-result totals", reportSql(report::InOutSumReport(), {}, true).sql, {}, false, QString(), true},
+        {"movement detail of a month", windowed(reportSql(report::InOutDetailReport(), {}).sql, 0), {}, false, QString(), true},
+        {"movement detail by unit of a month, one unit",
+         windowed(reportSql(report::InOutDetailByUnitReport(), {{QStringLiteral("btnUnit"), QStringLiteral("客户1")}}).sql, 0), {},
+         false, QString(), true},
+        {"movement detail, whole-result totals", reportSql(report::InOutDetailReport(), {}, true).sql, {}, false, QString(), true},
         {"CheckStock", QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname"), {S}},
         {"goods usage check",
          QStringLiteral("SELECT FIRST 1 SpCode FROM BusBill_2 WHERE SpCode in ('S00001','S00002') UNION ALL "
@@ -197,6 +219,9 @@ TEST_F(HotPathPlans, HotPathStatementsReadTheLargeTablesThroughIndexes) {
         if (c.highestByIndexOrder) {
             EXPECT_TRUE(plan.contains(QLatin1String(" ORDER ")) && plan.contains(QLatin1String("_DESC")))
                 << "the highest code is not read from a descending index: " << plan.toStdString();
+        }
+        if (c.noFullScan) {
+            EXPECT_TRUE(natural.isEmpty()) << "full scan: " << plan.toStdString();
         }
         if (!c.index.isEmpty()) {
             EXPECT_TRUE(plan.contains(c.index)) << "not through " << c.index.toStdString() << ": " << plan.toStdString();

@@ -15,7 +15,6 @@
 #include "bills/rules/bill_list_query.h"
 #include "bills/stock_posting.h"
 #include "core/decimal.h"
-#include "core/sql_literal.h"
 #include "data/code_sequence.h"
 #include "data/connection_kinds.h"
 #include "data/data_module.h"
@@ -26,17 +25,12 @@
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/rules/unit_rules.h"
+#include "bench_sql.h"
 #include "raw_firebird.h"
 
 namespace {
 
 constexpr int kBillLines = 200;
-
-// The stock view statement (STOCKINFO joined with the goods) as the stock page builds it; the page
-// itself is not written yet, so its designed text is used.
-const QString kStockViewSql = QStringLiteral(
-    "SELECT a.SpNote, a.SpState,a.imcode, b.CKName, b.SpColor,b.SpPinPai,a.SpLow,a.SpHI, b.SpSN ,b.SpCode, "
-    "b.SpName,b.SpKg, b.SpDw, b.SpQty, b.SpPrice FROM StockInfo b , ZlSpInfo a WHERE a.SpCode=b.SpCode");
 
 // The statements BillStore and StockPosting run, for the floor (same text, positional markers).
 const QString kInsertLine = QStringLiteral(
@@ -72,32 +66,6 @@ const QString kLockStock = QStringLiteral(
 const QString kUpdateIssueStock = QStringLiteral(
     "UPDATE STOCKINFO SET SPNAME=:P1, SPKG=:P2, SPDW=:P3, SPSN=:P4, SPPINPAI=:P5, SPCOLOR=:P6, SPQTY=:P7 "
     "WHERE CKNAME=:P9 AND SPCODE=:P10");
-// The derived-table form in which the data layer applies a page window to a statement.
-QString windowed(const QString& sql, int skip, int rows) {
-    QString head = QStringLiteral("SELECT FIRST %1").arg(rows);
-    if (skip > 0) head += QStringLiteral(" SKIP %1").arg(skip);
-    return head + QStringLiteral(" * FROM (\n") + sql.trimmed() + QStringLiteral("\n)");
-}
-
-// Positional text and the values in marker order, from named values.
-struct Positional {
-    QString sql;
-    QStringList names;
-    explicit Positional(const QString& named) {
-        const fb::NamedSql n = fb::NamedSql::parse(named);
-        sql = n.text;
-        names = n.positions;
-    }
-    QStringList values(const QHash<QString, QString>& byName) const {
-        QStringList v;
-        for (const QString& n : names) {
-            if (!byName.contains(n)) throw std::runtime_error("floor: no value for " + n.toStdString());
-            v << byName.value(n);
-        }
-        return v;
-    }
-};
-
 QString text(const Decimal& d) { return d.toString(); }
 
 Decimal rawDecimal(const raw::Statement& s, int row, int col) {
@@ -127,6 +95,7 @@ void BenchSession::run() {
     describeData();
     measurePages();
     measureLookups();
+    measureReports();
     measureBillCycle();
     ImportBench(*dm_, *floor_, table_, runs_).run();
 }
@@ -204,6 +173,7 @@ void BenchSession::describeData() {
                    .arg(count("STOCKINFO"));
     const DataSet last = dm_->query(QStringLiteral("SELECT MAX(DDATE) FROM BUSBILL"));
     lastBillDay_ = last.value(0, 0).toDate();
+    firstBillDay_ = dm_->query(QStringLiteral("SELECT MIN(DDATE) FROM BUSBILL")).value(0, 0).toDate();
     if (!lastBillDay_.isValid()) throw std::runtime_error("the account set holds no bills");
     // The last complete month of bills.
     const QDate first(lastBillDay_.year(), lastBillDay_.month(), 1);
@@ -257,12 +227,6 @@ void BenchSession::measurePages() {
     auto noGet = [](DataSet& s) { Tdm::CalcFields(s); };
     pageCase(QStringLiteral("issue bill list, one month, page 1"), T::FirstPage, bills, 0, noGet);
     pageCase(QStringLiteral("issue bill list, one month, page 100"), T::LaterPage, bills, 99, noGet);
-
-    auto stockMoney = [](DataSet& s) { Tdm::fdViewStockCalcFields(s); };
-    pageCase(QStringLiteral("stock view, page 1"), T::FirstPage, kStockViewSql, 0, stockMoney);
-    pageCase(QStringLiteral("stock view, page 100"), T::LaterPage, kStockViewSql, 99, stockMoney);
-    pageCase(QStringLiteral("stock view, one warehouse, page 1"), T::FirstPage,
-             kStockViewSql + QStringLiteral(" AND b.CKNAME=") + SqlQuote(warehouse_), 0, stockMoney);
 
     // The goods list's search on the mnemonic column: part of a mnemonic, then a whole one exact.
     TFieldObj imcode{QStringLiteral("IMCode"), QStringLiteral("拼音简码")};

@@ -28,6 +28,8 @@ public:
     const BenchTable& table() const { return table_; }
     // Facts about the data, for the report.
     QString dataSummary() const { return summary_; }
+    // The check of ximo-report's whole in-out summary against independent sums.
+    QString summaryCheck() const { return summaryCheck_; }
 
 private:
     void measureOpen();
@@ -36,6 +38,11 @@ private:
     void measurePages();
     void measureLookups();
     void measureBillCycle();
+    // The report pages (bench_reports.cpp): first page and whole-result totals of each report on
+    // one month and on the whole period, and ximo-report's whole in-out summary checked against
+    // sums computed independently.
+    void measureReports();
+    void checkWholeSummary();
 
     // A paged list: the program through Tdm::PageQuery, the floor with the windowed statement.
     void pageCase(const QString& name, BenchTable::Target target, const QString& sql, int pageIndex,
@@ -51,6 +58,7 @@ private:
     std::unique_ptr<raw::Attachment> floor_;
     BenchTable table_;
     QString summary_;
+    QString summaryCheck_;
 
     // Chosen from the data.
     QDate lastBillDay_;
@@ -59,4 +67,5 @@ private:
     QString someBillCode_;
     QString someGoodsCode_;
     QString mnemonicPart_, mnemonicWhole_;
+    QDate firstBillDay_;
 };

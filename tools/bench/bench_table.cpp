@@ -6,6 +6,8 @@ namespace {
 
 constexpr double kFirstPageMs = 100.0;
 constexpr double kLaterPageMs = 300.0;
+constexpr double kReportPageMs = 300.0;
+constexpr double kWholeRangeMs = 2000.0;
 constexpr double kWriteMs = 150.0;
 constexpr double kImportMs = 5000.0;
 constexpr double kMaxRatio = 1.3;
@@ -37,7 +39,10 @@ QString BenchTable::targetText(Target target) {
         case Target::FirstPage:
             return QStringLiteral("< 100 ms, ≤ 1.3×");
         case Target::LaterPage:
+        case Target::ReportPage:
             return QStringLiteral("< 300 ms, ≤ 1.3×");
+        case Target::WholeRangePage:
+            return QStringLiteral("< 2 s, ≤ 1.3×");
         case Target::Write:
             return QStringLiteral("< 150 ms");
         case Target::Import:
@@ -53,8 +58,13 @@ QString BenchTable::verdict(const Row& row) {
     QStringList misses;
     switch (row.target) {
         case Target::FirstPage:
-        case Target::LaterPage: {
-            const double limit = row.target == Target::FirstPage ? kFirstPageMs : kLaterPageMs;
+        case Target::LaterPage:
+        case Target::ReportPage:
+        case Target::WholeRangePage: {
+            const double limit = row.target == Target::FirstPage     ? kFirstPageMs
+                                 : row.target == Target::LaterPage  ? kLaterPageMs
+                                 : row.target == Target::ReportPage ? kReportPageMs
+                                                                    : kWholeRangeMs;
             if (p >= limit) misses << QStringLiteral("time");
             if (f > 0 && p / f > kMaxRatio) misses << QStringLiteral("ratio");
             break;

@@ -10,7 +10,9 @@
 // the floor (the same SQL on the bare Firebird API), their medians and the targets they meet.
 class BenchTable {
 public:
-    enum class Target { None, FirstPage, LaterPage, Write, Import };
+    // FirstPage: a list page; ReportPage: a report over one month; WholeRangePage: a report over the
+    // whole period; Import: the spreadsheet import of 20 000 goods.
+    enum class Target { None, FirstPage, LaterPage, Write, ReportPage, WholeRangePage, Import };
 
     struct Row {
         QString name;

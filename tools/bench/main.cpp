@@ -117,7 +117,8 @@ int main(int argc, char* argv[]) {
                  QStringLiteral("Data: %1.\n\n").arg(session.dataSummary()) + session.table().markdown() +
                  QStringLiteral("\nPeak memory (getrusage, whole process incl. engine cache): %1 MiB (target < 300 MiB).\n\n")
                      .arg(peakMiB(), 0, 'f', 1) +
-                 QStringLiteral("Plans:\n\n") + session.table().plansMarkdown();
+                 session.summaryCheck() + QStringLiteral("\n\n") + QStringLiteral("Plans:\n\n") +
+                 session.table().plansMarkdown();
     } catch (const fb::Error& e) {
         err << "基准测试失败：" << e.message() << "\n";
         return 1;

@@ -19,6 +19,7 @@
 #include <exception>
 
 #include "account_set_filler.h"
+#include "core/data_home.h"
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
 #include "data_scale.h"
@@ -41,7 +42,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QTextStream err(stderr), out(stdout);
-    QString templatePath = QCoreApplication::applicationDirPath() + QStringLiteral("/data/xmSale.FDB");
+    QString templatePath = DataHome::ofThisProgram().programFolder() + QStringLiteral("data/xmSale.FDB");
     quint64 seed = 20250506;
     QStringList indexFiles;
     QDate lastDay = QDate::currentDate();

@@ -1,8 +1,9 @@
-// ximo-screenshot <program folder> <picture.png> [<home page tab 0..3>]
+// ximo-screenshot <program folder> <picture.png> [<home page tab 0..3> [<menu entry> [<account set>]]]
 //
-// Copies the template account set of the program folder into a temporary program folder, logs in
-// as the built-in operator with the empty password of a fresh account set, shows the main window
-// over the whole screen with the home page, and saves the window as a PNG picture.
+// Copies the template account set of the program folder (or the given account set) into a
+// temporary program folder, logs in as the built-in operator with the empty password of a fresh
+// account set, shows the main window over the whole screen with the home page, or with the page of
+// a main-menu entry (mmViewStock, ...) opened, and saves the window as a PNG picture.
 
 #include <langinfo.h>
 
@@ -63,7 +64,8 @@ int main(int argc, char* argv[]) {
     if (!folder.isValid()) return fail(QStringLiteral("cannot make a temporary folder"));
     QDir().mkpath(folder.path() + QStringLiteral("/data"));
     const QString account = folder.path() + QStringLiteral("/data/shot.FDB");
-    if (!QFile::copy(programDir + QStringLiteral("/data/xmSale.FDB"), account))
+    const QString source = args.size() > 5 ? args.at(5) : programDir + QStringLiteral("/data/xmSale.FDB");
+    if (!QFile::copy(source, account))
         return fail(QStringLiteral("no template account set in ") + programDir + QStringLiteral("/data"));
     QFile::setPermissions(account, QFile::ReadOwner | QFile::WriteOwner);
 
@@ -94,6 +96,8 @@ int main(int argc, char* argv[]) {
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
             main.setGeometry(screen);
             main.show();
+            settle();
+            if (args.size() > 4 && args.at(4) != QLatin1String("-")) main.runMenuEntry(args.at(4));
             settle();
             main.setGeometry(screen);
             settle();

@@ -1,10 +1,14 @@
 #include "data/fb/fb_api.h"
 
 
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QVector>
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
+#include <unistd.h>
 
 namespace fb::detail {
 
@@ -21,11 +25,28 @@ void ensureUtf8FileNames() {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "C.utf8");
 }
 
+// The embedded engine keeps its lock files in /tmp/firebird unless FIREBIRD_LOCK names another
+// folder. The system Firebird server makes that folder firebird:firebird 0770 (and without the
+// server, the first user who runs an engine owns it): any other user then opens no database at
+// all ("operating system directive access failed"). Such a user gets a lock folder of his own.
+// This is safe because an engine in the default ServerMode Super refuses a file that another
+// engine instance holds, whatever lock folder either uses.
+void useOwnLockFolderWhenSharedIsClosed() {
+    if (!qEnvironmentVariableIsEmpty("FIREBIRD_LOCK")) return;
+    const char* shared = "/tmp/firebird";
+    if (::access(shared, F_OK) != 0 || ::access(shared, R_OK | W_OK | X_OK) == 0) return;
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty()) return;
+    const QString own = runtime + QStringLiteral("/ximo-firebird");
+    if (QDir().mkpath(own)) qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+}
+
 }  // namespace
 
 IMaster* master() {
     static IMaster* const instance = [] {
         ensureUtf8FileNames();
+        useOwnLockFolderWhenSharedIsClosed();
         return fb_get_master_interface();
     }();
     return instance;

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "reports/rules/report_definition.h"
+
+class DataSet;
+
+// Captions as the page shows them: a display name stored in SYSFIELDINFO for a column's field (table
+// ReportColumn::captionTable or the report's captionTable) or a filter's captionField (table
+// ZLSPINFO) replaces the default caption. fieldInfo is a copy of SYSFIELDINFO (Tdm::fdMemField).
+namespace report {
+
+QString ColumnCaption(const ReportDefinition& report, const ReportColumn& column, const DataSet& fieldInfo);
+// Every column's caption in column order (the header row of ximo-report).
+QStringList ColumnCaptions(const ReportDefinition& report, const DataSet& fieldInfo);
+QString FilterCaption(const ReportFilter& filter, const DataSet& fieldInfo);
+
+}  // namespace report
