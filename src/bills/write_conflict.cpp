@@ -11,7 +11,7 @@ bool WriteConflict::isRowConflict(const fb::Error& error) {
 }
 
 bool WriteConflict::isRetryable(const fb::Error& error) {
-    return isRowConflict(error) || error.hasGdsCode(isc_unique_key_violation) || error.hasGdsCode(isc_no_dup);
+    return isRowConflict(error) || error.isUniqueViolation();
 }
 
 QString WriteConflict::explain(const fb::Error& error) {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include <ibase.h>
-
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
 
@@ -89,6 +87,6 @@ CodeSequence::Maxima CodeSequence::readMaxima(fb::Connection& con, const QString
 }
 
 bool CodeSequence::isUniqueViolationOn(const fb::Error& error, const QString& table) {
-    if (!error.hasGdsCode(isc_unique_key_violation) && !error.hasGdsCode(isc_no_dup)) return false;
+    if (!error.isUniqueViolation()) return false;
     return error.message().contains(QStringLiteral("on table \"%1\"").arg(table.trimmed()), Qt::CaseInsensitive);
 }

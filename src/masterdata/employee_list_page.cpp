@@ -1,6 +1,7 @@
 #include "masterdata/employee_list_page.h"
 
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
 #include "masterdata/employee_edit_page.h"
+#include "masterdata/excel_import_pages.h"
 
 namespace {
 
@@ -49,6 +51,9 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm& dm, QWidget* parent)
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
             &QAction::triggered, this, &TfrmZlEmployee::RegenerateImCodes);
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setEnabled(true);
+    btnPrint->show();
     setStoppedStateField(QStringLiteral("EMPSTATE"));
     DBGrid->setColumns(listColumns());
 }
@@ -125,6 +130,16 @@ void TfrmZlEmployee::DelRecord() {
     if (!rules_.DeleteCurrent(mainData())) return;
     mainData().removeRow(mainData().currentRow());
     MainDataChanged();
+}
+
+void TfrmZlEmployee::PrintRecord() {
+    {
+        TfrmExcelToEmp2 page(dm_, this);
+        page.exec();
+    }
+    // The picker of the page may have added categories.
+    loadClasses();
+    RefreshRecord(EmployeeListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
 }
 
 void TfrmZlEmployee::ClassRecord() {

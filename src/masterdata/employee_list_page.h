@@ -17,6 +17,8 @@ public:
     void EditRecord() override;
     void DelRecord() override;
     void RefreshRecord(const QString& where) override;
+    // "导入": the spreadsheet import, then the list again.
+    void PrintRecord() override;
     void ClassRecord() override;
     void LoadSearchFields() override;
     // "生成拼音简码".

@@ -21,9 +21,9 @@
 #include "framework/grid_pager.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
+#include "masterdata/excel_import_pages.h"
 #include "masterdata/goods_edit_page.h"
 #include "masterdata/goods_picker_page.h"
-#include "masterdata/goods_placeholder.h"
 #include "masterdata/rules/goods_list_actions.h"
 #include "printing/print_launcher.h"
 
@@ -295,7 +295,13 @@ void TfrmZlSp::EditRecord() {
 }
 
 void TfrmZlSp::PrintRecord() {
-    ShowGoodsPlaceholder(QStringLiteral("导入"));
+    {
+        TfrmExcelToSp2 page(dm_, this);
+        page.exec();
+    }
+    // The picker of the page may have added categories; the list shows every category again.
+    LoadTree();
+    afterChange();
 }
 
 void TfrmZlSp::ClassRecord() {

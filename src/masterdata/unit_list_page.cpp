@@ -1,6 +1,7 @@
 #include "masterdata/unit_list_page.h"
 
 #include <QMenu>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "framework/data_grid.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
+#include "masterdata/excel_import_pages.h"
 #include "masterdata/unit_edit_page.h"
 
 namespace {
@@ -52,6 +54,9 @@ TfrmZlCustom::TfrmZlCustom(Tdm& dm, QWidget* parent)
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
             &QAction::triggered, this, &TfrmZlCustom::RegenerateImCodes);
+    btnPrint->setText(QStringLiteral("导入"));
+    btnPrint->setEnabled(true);
+    btnPrint->show();
     setStoppedStateField(QStringLiteral("CUSSTATE"));
     DBGrid->setColumns(listColumns());
 }
@@ -133,6 +138,16 @@ void TfrmZlCustom::DelRecord() {
     if (!rules_.DeleteCurrent(mainData())) return;
     mainData().removeRow(mainData().currentRow());
     MainDataChanged();
+}
+
+void TfrmZlCustom::PrintRecord() {
+    {
+        TfrmExcelToCustom2 page(dm_, this);
+        page.exec();
+    }
+    // The picker of the page may have added categories.
+    loadClasses();
+    RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
 }
 
 void TfrmZlCustom::ClassRecord() {

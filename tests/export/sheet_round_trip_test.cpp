@@ -117,6 +117,34 @@ TEST_P(RoundTrip, FailedWriteLeavesNoFile) {
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// A caller's row limit refuses a sheet whose values reach past it, and the progress callback hears
+// of the rows read on the way.
+TEST_P(RoundTrip, RowLimitAndProgress) {
+    const QString path = fileName(QStringLiteral("rows"));
+    QVector<QVector<SheetCell>> rows;
+    for (int i = 1; i <= 1199; ++i)
+        rows.append({text(QStringLiteral("S%1").arg(i)), i % 2 ? none() : number(i)});
+    ASSERT_TRUE(writeTable(GetParam(), path, QStringLiteral("S"),
+                           {QStringLiteral("编码"), QStringLiteral("数量")}, rows)
+                    .ok);
+
+    std::unique_ptr<SheetReader> reader = SheetReader::openFile(path);
+    ASSERT_TRUE(reader);
+    QList<int> reported;
+    reader->setProgress([&](int row) { reported << row; });
+    SheetTable table;
+    reader->setRowLimit(1199);
+    EXPECT_FALSE(reader->readSheet(0, table));
+    EXPECT_TRUE(reader->error().contains(QStringLiteral("1199"))) << reader->error().toStdString();
+    EXPECT_EQ(table.rowCount(), 0);
+
+    reported.clear();
+    reader->setRowLimit(1200);  // the header and 1 199 rows: just within
+    ASSERT_TRUE(reader->readSheet(0, table)) << reader->error().toStdString();
+    EXPECT_EQ(table.rowCount(), 1200);
+    EXPECT_EQ(reported, (QList<int>{500, 1000}));
+}
+
 std::string formatName(const ::testing::TestParamInfo<SpreadsheetFormat>& param) {
     return param.param == SpreadsheetFormat::Xls ? "Xls" : "Xlsx";
 }

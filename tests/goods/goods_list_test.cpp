@@ -1,6 +1,5 @@
 // The goods list page headless: deleting with the usage check, batch operations on the loaded
-// page or the marked rows, mnemonic regeneration, stopped goods grey or hidden, and the
-// placeholders of import and label printing.
+// page or the marked rows, mnemonic regeneration, stopped goods grey or hidden.
 
 #include <gtest/gtest.h>
 
@@ -243,11 +242,4 @@ TEST_F(GoodsListTest, CategoryNodeListsItsClassAndTheClassesBelow) {
     EXPECT_LT(rowOf(QStringLiteral("G3")), 0);
     page_->tvClass->setCurrentItem(page_->tvClass->topLevelItem(0));
     EXPECT_EQ(rows().rowCount(), 3);
-}
-
-TEST_F(GoodsListTest, ImportSaysItIsNotAvailableYet) {
-    open();
-    page_->btnPrint->click();
-    EXPECT_EQ(prompts_.transcript(), (QStringList{info("“导入”功能暂未开放，敬请期待。")}));
-    EXPECT_EQ(page_->btnPrint->text(), QStringLiteral("导入"));
 }

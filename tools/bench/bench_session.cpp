@@ -6,10 +6,11 @@
 #include <QHash>
 #include <QMap>
 #include <QVariant>
-#include <ctime>
 #include <map>
 #include <stdexcept>
 
+#include "bench_import.h"
+#include "bench_timing.h"
 #include "bills/bill_store.h"
 #include "bills/rules/bill_list_query.h"
 #include "bills/stock_posting.h"
@@ -67,22 +68,6 @@ const QString kUpdateIssueStock = QStringLiteral(
     "WHERE CKNAME=:P9 AND SPCODE=:P10");
 QString text(const Decimal& d) { return d.toString(); }
 
-double cpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Wall-clock and processor time of f (processor time of all threads, the engine's included).
-template <typename F>
-BenchTable::Time timed(F&& f) {
-    QElapsedTimer t;
-    const double cpu0 = cpuMs();
-    t.start();
-    f();
-    return BenchTable::Time{static_cast<double>(t.nsecsElapsed()) / 1e6, cpuMs() - cpu0};
-}
-
 Decimal rawDecimal(const raw::Statement& s, int row, int col) {
     return s.isNullAt(row, col) ? Decimal() : Decimal::fromRaw(s.int64At(row, col));
 }
@@ -112,6 +97,13 @@ void BenchSession::run() {
     measureLookups();
     measureReports();
     measureBillCycle();
+    ImportBench(*dm_, *floor_, table_, runs_).run();
+}
+
+void BenchSession::runImportOnly() {
+    connect();
+    describeData();
+    ImportBench(*dm_, *floor_, table_, runs_).run();
 }
 
 void BenchSession::timeBoth(const QString& name, const std::function<void()>& program,

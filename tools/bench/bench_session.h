@@ -23,6 +23,8 @@ public:
     ~BenchSession();
 
     void run();
+    // Only the spreadsheet import (after connecting), for a run of its own.
+    void runImportOnly();
     const BenchTable& table() const { return table_; }
     // Facts about the data, for the report.
     QString dataSummary() const { return summary_; }

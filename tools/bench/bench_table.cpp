@@ -9,6 +9,7 @@ constexpr double kLaterPageMs = 300.0;
 constexpr double kReportPageMs = 300.0;
 constexpr double kWholeRangeMs = 2000.0;
 constexpr double kWriteMs = 150.0;
+constexpr double kImportMs = 5000.0;
 constexpr double kMaxRatio = 1.3;
 
 QString ms(double v) { return v < 0 ? QStringLiteral("–") : QString::number(v, 'f', v < 10 ? 2 : 1); }
@@ -44,6 +45,8 @@ QString BenchTable::targetText(Target target) {
             return QStringLiteral("< 2 s, ≤ 1.3×");
         case Target::Write:
             return QStringLiteral("< 150 ms");
+        case Target::Import:
+            return QStringLiteral("< 5 s");
         case Target::None:
             break;
     }
@@ -67,7 +70,8 @@ QString BenchTable::verdict(const Row& row) {
             break;
         }
         case Target::Write:
-            if (p >= kWriteMs) misses << QStringLiteral("time");
+        case Target::Import:
+            if (p >= (row.target == Target::Write ? kWriteMs : kImportMs)) misses << QStringLiteral("time");
             break;
         case Target::None:
             return QString();

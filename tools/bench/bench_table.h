@@ -11,8 +11,8 @@
 class BenchTable {
 public:
     // FirstPage: a list page; ReportPage: a report over one month; WholeRangePage: a report over the
-    // whole period.
-    enum class Target { None, FirstPage, LaterPage, Write, ReportPage, WholeRangePage };
+    // whole period; Import: the spreadsheet import of 20 000 goods.
+    enum class Target { None, FirstPage, LaterPage, Write, ReportPage, WholeRangePage, Import };
 
     struct Row {
         QString name;

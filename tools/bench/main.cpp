@@ -1,7 +1,9 @@
 // ximo-bench: times the program's data services on a generated account set against the same SQL
 // on the bare Firebird API, and prints (and optionally files) a table of medians.
 //
-//   ximo-bench <account set .FDB> [--runs N] [--label TEXT] [--doc docs/benchmarks.md]
+//   ximo-bench <account set .FDB> [--runs N] [--label TEXT] [--doc docs/benchmarks.md] [--import-only]
+//
+// --import-only measures only the spreadsheet import (a long operation worth a run of its own).
 //
 // The account set must sit in a folder "data" (its parent plays the program folder, where a
 // SysSet.ini with default options is created). Run through scripts/bench.sh.
@@ -65,6 +67,7 @@ int main(int argc, char* argv[]) {
     const QStringList args = app.arguments().mid(1);
     QString file, label, doc;
     int runs = 7;
+    bool importOnly = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -74,15 +77,17 @@ int main(int argc, char* argv[]) {
             label = args.at(++i);
         } else if (a == QLatin1String("--doc") && hasValue) {
             doc = args.at(++i);
+        } else if (a == QLatin1String("--import-only")) {
+            importOnly = true;
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
             file = a;
         } else {
-            err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md]\n";
+            err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] [--import-only]\n";
             return 2;
         }
     }
     if (file.isEmpty()) {
-        err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md]\n";
+        err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] [--import-only]\n";
         return 2;
     }
     if (label.isEmpty()) label = file.section(QLatin1Char('/'), -1);
@@ -94,7 +99,11 @@ int main(int argc, char* argv[]) {
     QString report;
     try {
         BenchSession session(file, runs);
-        session.run();
+        if (importOnly) {
+            session.runImportOnly();
+        } else {
+            session.run();
+        }
         const QString loadAfter = loadAverage();
         report = QStringLiteral("### Scale %1\n\n").arg(label) +
                  QStringLiteral("Measured %1 on %2 (%3 CPUs, load average %4 before, %5 after); embedded engine, "

@@ -24,6 +24,18 @@ bool SheetReader::checkReadable(const QString& path) {
     return true;
 }
 
+bool SheetReader::noteRow(int row) {
+    if (rowLimit_ > 0 && row >= rowLimit_) {
+        return setError(
+            QStringLiteral("该工作表超过%1行，无法读取。请分成几个文件，每个不超过%1行。").arg(rowLimit_));
+    }
+    if (row >= nextReport_) {
+        nextReport_ = (row / kProgressRows + 1) * kProgressRows;
+        if (progress_) progress_(row);
+    }
+    return true;
+}
+
 std::unique_ptr<SheetReader> SheetReader::openFile(const QString& path, QString* error) {
     QByteArray magic;
     {

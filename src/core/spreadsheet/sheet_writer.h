@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -29,6 +30,11 @@ public:
     virtual ~SheetWriter();
 
     static std::unique_ptr<SheetWriter> create(SpreadsheetFormat format);
+
+    // Columns (from 0) formatted as text, so that what a person types into them later stays
+    // text ("001" keeps its zeros). Set before begin().
+    void setTextColumns(const QSet<int>& columns) { textColumns_ = columns; }
+    bool isTextColumn(int column) const { return textColumns_.contains(column); }
 
     bool begin(const QString& path, const QString& sheetName, const QStringList& header);
     bool addRow(const QVector<SheetCell>& cells);
@@ -74,6 +80,7 @@ private:
     QString baseName_;
     QVector<SheetCell> header_;
     QVector<double> widths_;
+    QSet<int> textColumns_;
     int sheetCount_ = 0;
     int rowInSheet_ = 0;
     int dataRows_ = 0;

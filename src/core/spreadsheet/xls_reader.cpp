@@ -81,6 +81,7 @@ bool XlsReader::readSheet(int index, SheetTable& table) {
 
     SheetTable result;
     result.name = names_.at(index);
+    beginRows();
     for (unsigned int row = 0; row < rows; ++row) {
         for (unsigned short column = 0; column < columns; ++column) {
             FreeXL_CellValue value;
@@ -103,6 +104,8 @@ bool XlsReader::readSheet(int index, SheetTable& table) {
             default:
                 break;
             }
+            if (text.isEmpty()) continue;
+            if (!noteRow(static_cast<int>(row))) return false;
             result.setCell(static_cast<int>(row), column, text);
         }
     }

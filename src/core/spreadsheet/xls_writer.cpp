@@ -33,6 +33,8 @@ constexpr quint16 kWindow2 = 0x023E;
 constexpr int kMaxRecordData = 8224;  // BIFF8 limit of a record's data
 constexpr int kRowsPerBlock = 32;
 constexpr quint16 kCellXf = 15;       // the first cell format, after the 15 style formats
+constexpr quint16 kTextXf = 16;       // the cell format of text columns ("@")
+constexpr quint16 kTextFormat = 49;   // the built-in number format "@"
 constexpr quint16 kRowHeight = 285;   // twips, fits the default font
 
 // Little-endian record data.
@@ -187,8 +189,9 @@ bool XlsWriter::writeCell(int row, int column, const SheetCell& cell) {
         });
     } else {
         const quint32 index = stringIndex(cell.text);
+        const quint16 xf = isTextColumn(column) ? kTextXf : kCellXf;
         record(pending.cells, kLabelSst, [&](Bytes& b) {
-            b.u16(static_cast<quint16>(row)).u16(static_cast<quint16>(column)).u16(kCellXf).u32(index);
+            b.u16(static_cast<quint16>(row)).u16(static_cast<quint16>(column)).u16(xf).u32(index);
         });
     }
     sheet.rowCount = qMax(sheet.rowCount, row + 1);
@@ -231,15 +234,17 @@ QByteArray XlsWriter::globals(QVector<int>& offsetPositions) const {
             b.u8(static_cast<quint8>(fontName.size())).u8(0x01).chars(fontName, true);
         });
     }
-    // Fifteen style formats and the one cell format every cell uses (General, font 0).
-    for (int i = 0; i < 16; ++i) {
-        const bool style = i < 15;
+    // Fifteen style formats, the cell format of every cell (General, font 0) and the cell
+    // format of text columns, which differs from its parent style in the number format only.
+    for (int i = 0; i <= kTextXf; ++i) {
+        const bool style = i < kCellXf;
+        const bool text = i == kTextXf;
         record(stream, kXf, [&](Bytes& b) {
-            b.u16(0).u16(0);
-            b.u16(style ? 0xFFF5 : 0x0001);  // locked; style formats have no parent
-            b.u8(0x20).u8(0).u8(0);          // general alignment, bottom
-            b.u8(style ? 0xF4 : 0x00);       // attribute groups taken from the parent
-            b.u32(0).u32(0).u16(0x20C0);     // no borders, no pattern, default colours
+            b.u16(0).u16(text ? kTextFormat : 0);
+            b.u16(style ? 0xFFF5 : 0x0001);          // locked; style formats have no parent
+            b.u8(0x20).u8(0).u8(0);                  // general alignment, bottom
+            b.u8(style ? 0xF4 : (text ? 0x04 : 0));  // attribute groups not taken from the parent
+            b.u32(0).u32(0).u16(0x20C0);             // no borders, no pattern, default colours
         });
     }
     record(stream, kStyle, [](Bytes& b) { b.u16(0x8000).u8(0).u8(0xFF); });  // built-in "Normal" on format 0
@@ -272,7 +277,13 @@ QByteArray XlsWriter::worksheet(const Sheet& sheet, bool selected, const QVector
         // Width in 1/256 of a character, plus the cell padding spreadsheet programs add.
         const auto width = static_cast<quint16>(qBound(256.0, std::round((columnWidths.at(column) + 0.71) * 256), 65535.0));
         record(stream, kColInfo, [&](Bytes& b) {
-            b.u16(static_cast<quint16>(column)).u16(static_cast<quint16>(column)).u16(width).u16(kCellXf).u16(0).u16(0);
+            const quint16 xf = isTextColumn(column) ? kTextXf : kCellXf;
+            b.u16(static_cast<quint16>(column))
+                .u16(static_cast<quint16>(column))
+                .u16(width)
+                .u16(xf)
+                .u16(0)
+                .u16(0);
         });
     }
     record(stream, kDimensions, [&](Bytes& b) {

@@ -357,6 +357,7 @@ bool XlsxReader::readCells(QXmlStreamReader& xml, SheetTable& table) {
     int row = -1;
     int column = -1;
     qint64 cells = 0;  // cells the table holds, padding included
+    beginRows();
     while (!xml.atEnd()) {
         xml.readNext();
         if (isElement(xml, QLatin1String("row"))) {
@@ -395,6 +396,7 @@ bool XlsxReader::readCells(QXmlStreamReader& xml, SheetTable& table) {
             const QString text = cellText(type, style, value, inlineText, ok);
             if (!ok) return false;
             if (!text.isEmpty()) {
+                if (!noteRow(cellRow)) return false;
                 const qint64 held = cellRow < table.rows.size() ? table.rows.at(cellRow).size() : 0;
                 cells += qMax<qint64>(0, cellColumn + 1 - held);
                 if (cells > cellLimit_) {

@@ -62,6 +62,8 @@ bool XlsxWriter::openFile(const QString& path) {
         abandon();
         return setError(QStringLiteral("无法创建Excel工作簿。"));
     }
+    textFormat_ = workbook_add_format(workbook_);
+    if (textFormat_) format_set_num_format(textFormat_, "@");
     return true;
 }
 
@@ -76,9 +78,11 @@ bool XlsxWriter::writeCell(int row, int column, const SheetCell& cell) {
     lxw_worksheet* sheet = sheets_.back();
     const auto r = static_cast<lxw_row_t>(row);
     const auto c = static_cast<lxw_col_t>(column);
-    const lxw_error result = cell.kind == SheetCell::Kind::Number
-                                 ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
-                                 : worksheet_write_string(sheet, r, c, escapedText(cell.text).toUtf8().constData(), nullptr);
+    lxw_format* format = isTextColumn(column) ? textFormat_ : nullptr;
+    const lxw_error result =
+        cell.kind == SheetCell::Kind::Number
+            ? worksheet_write_number(sheet, r, c, cell.number, nullptr)
+            : worksheet_write_string(sheet, r, c, escapedText(cell.text).toUtf8().constData(), format);
     if (result != LXW_NO_ERROR) return libraryError(result, QStringLiteral("写入单元格失败"));
     return true;
 }
@@ -87,12 +91,14 @@ bool XlsxWriter::closeFile(const QVector<double>& columnWidths) {
     for (lxw_worksheet* sheet : sheets_) {
         for (int column = 0; column < columnWidths.size(); ++column) {
             const auto c = static_cast<lxw_col_t>(column);
-            worksheet_set_column(sheet, c, c, columnWidths.at(column), nullptr);
+            worksheet_set_column(sheet, c, c, columnWidths.at(column),
+                                 isTextColumn(column) ? textFormat_ : nullptr);
         }
     }
     // Closing writes the file and frees the workbook whatever the outcome.
     const lxw_error result = workbook_close(workbook_);
     workbook_ = nullptr;
+    textFormat_ = nullptr;
     sheets_.clear();
     if (result != LXW_NO_ERROR) {
         QFile::remove(partPath_);
@@ -118,6 +124,7 @@ void XlsxWriter::abandon() {
         lxw_workbook_free(workbook_);
         workbook_ = nullptr;
     }
+    textFormat_ = nullptr;
     sheets_.clear();
     if (!partPath_.isEmpty()) {
         QFile::remove(partPath_);

@@ -5,6 +5,7 @@
 
 #include "core/spreadsheet/sheet_writer.h"
 
+struct lxw_format;
 struct lxw_workbook;
 struct lxw_worksheet;
 
@@ -32,5 +33,6 @@ private:
     QString path_;
     QString partPath_;
     lxw_workbook* workbook_ = nullptr;
+    lxw_format* textFormat_ = nullptr;  // "@", owned by the workbook
     std::vector<lxw_worksheet*> sheets_;
 };

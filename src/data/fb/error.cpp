@@ -22,4 +22,8 @@ bool Error::isConnectionLost() const {
     return false;
 }
 
+bool Error::isUniqueViolation() const {
+    return gdsCodes_.contains(isc_unique_key_violation) || gdsCodes_.contains(isc_no_dup);
+}
+
 }  // namespace fb

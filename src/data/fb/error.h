@@ -28,6 +28,9 @@ public:
     // True when the connection to the database is gone (network error, server shut down,
     // connection closed): the caller may reconnect and repeat the statement.
     bool isConnectionLost() const;
+    // True when a primary or unique key refused a row because its key is already stored
+    // (or is given twice in the same statement run).
+    bool isUniqueViolation() const;
 
     // The message as UTF-8.
     const char* what() const noexcept override { return what_.constData(); }

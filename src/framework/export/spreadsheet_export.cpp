@@ -92,6 +92,8 @@ QString ExportFileName(const QString& chosenName) {
 
 void SetSpreadsheetOpener(SpreadsheetOpener opener) { customOpener() = std::move(opener); }
 
+bool OpenSpreadsheetFile(const QString& path) { return openWithDesktop(path); }
+
 bool WriteSpreadsheetFile(const DataSet& data, const QList<ExportColumn>& visibleColumns, const QString& sheetCaption,
                           const QString& fileName, QString* writtenName, QString* error) {
     try {

@@ -39,3 +39,5 @@ QString ExportFileName(const QString& chosenName);
 // Replaceable (tests open nothing); an empty function puts the desktop's opener back.
 using SpreadsheetOpener = std::function<bool(const QString& path)>;
 void SetSpreadsheetOpener(SpreadsheetOpener opener);
+// Opens a spreadsheet file through the opener above; true when a program was started.
+bool OpenSpreadsheetFile(const QString& path);

@@ -35,7 +35,8 @@ QVariantMap fieldsOf(const EmployeeRecord& r, const SessionState& s, const QStri
 }
 
 bool isDuplicateKey(const std::exception& e) {
-    return ErrorText(e).toLower().contains(QStringLiteral("violation of primary or unique key"));
+    const auto* db = dynamic_cast<const fb::Error*>(&e);
+    return db != nullptr && db->isUniqueViolation();
 }
 
 }  // namespace
