@@ -18,18 +18,6 @@ const QStringList kNames = {QStringLiteral("50%折扣券"), QStringLiteral("500�
                             QStringLiteral("a_b"),       QStringLiteral("axb"),
                             QStringLiteral("C:\\货架"),  QStringLiteral("普通商品")};
 
-// The bill editor's look-up of a typed code hands what it found to the goods picker; this one notes it.
-class NotingChoosers : public ScriptedChoosers {
-public:
-    QStringList found;
-    QVector<GoodsChoice> chooseGoods(BillKind kind, const QString& warehouse, const DataSet* rows) override {
-        found.clear();
-        for (int r = 0; rows && r < rows->rowCount(); ++r)
-            found << rows->value(r, QStringLiteral("SPNAME")).toString();
-        return ScriptedChoosers::chooseGoods(kind, warehouse, rows);
-    }
-};
-
 class LikeSearchTest : public FrameworkDbTest {
 protected:
     void SetUp() override {
@@ -67,7 +55,7 @@ protected:
 TEST_F(LikeSearchTest, WildcardsTypedIntoASearchMatchOnlyThemselves) {
     SearchFieldList billFields;
     billFields.add(QStringLiteral("CUSNAME"), QStringLiteral("单位名称"));
-    NotingChoosers choosers;
+    ScriptedChoosers choosers;
     BillEditorDocument editor(*dm_, BillKind::Issue, choosers);
     ASSERT_TRUE(editor.newBill());
     editor.header.warehouse = QStringLiteral("总仓");
@@ -98,7 +86,11 @@ TEST_F(LikeSearchTest, WildcardsTypedIntoASearchMatchOnlyThemselves) {
          [&](const QString& key) {
              editor.grid.setCell(1, BillGrid::ColCode, key);
              editor.lookUpTypedCode(1);
-             return QSet<QString>(choosers.found.begin(), choosers.found.end());
+             // What the look-up found: one item fills the line, more go to the goods picker.
+             const DataSet& found = dm_->sharedQuery(QStringLiteral("fdSelectSP"));
+             QSet<QString> out;
+             for (int r = 0; r < found.rowCount(); ++r) out << found.value(r, QStringLiteral("SPNAME")).toString();
+             return out;
          }},
     };
     const struct {

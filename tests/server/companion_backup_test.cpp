@@ -63,7 +63,9 @@ TEST_F(CompanionBackupTest, BakWritesABackupFileIntoItsBackupFolder) {
     // Two backups within the same second get two files.
     const QDir backups(work_.filePath(QStringLiteral("backup")));
     const QStringList files = backups.entryList({QStringLiteral("*.fbz")}, QDir::Files);
-    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(files.size(), 2) << files.join(QLatin1Char(' ')).toStdString() << "\n"
+                               << first.text.toStdString() << "\n" << second.text.toStdString() << "\n"
+                               << service.log().toStdString();
     for (const QString& file : files) {
         EXPECT_TRUE(file.startsWith(kAccountSet + QLatin1Char('_'))) << file.toStdString();
         EXPECT_TRUE(first.text.endsWith(backups.filePath(file)) ||
