@@ -23,6 +23,7 @@ using Sockets = std::vector<std::unique_ptr<QTcpSocket>>;
 constexpr int kSilent = 200;
 constexpr int kDripping = 200;
 constexpr int kFlooding = 99;
+constexpr int kFloodRequests = 200;
 constexpr qint64 kAttackMs = 6000;
 constexpr qint64 kProbeEveryMs = 250;
 // A starved workstation waits until the attack ends; an answered one within a few round trips of a
@@ -87,7 +88,10 @@ TEST_F(CompanionLoadTest, AWorkstationIsAnsweredWithinSecondsWhileHostileClients
     ASSERT_EQ(connected(), all);
 
     const qint64 cpuBefore = service.cpuTicks();
-    for (auto& s : flooding) s->write(QByteArray("dir\r\n").repeated(2000));
+    // Each flooding client pipelines a few hundred requests: answering them is real work (some
+    // 15 µs each), so their number is kept small enough for the processor bound below to be
+    // about the clients that wait.
+    for (auto& s : flooding) s->write(QByteArray("dir\r\n").repeated(kFloodRequests));
 
     QElapsedTimer attack;
     attack.start();
@@ -124,7 +128,8 @@ TEST_F(CompanionLoadTest, AWorkstationIsAnsweredWithinSecondsWhileHostileClients
     // (4 s), however long the attack goes on.
     EXPECT_EQ(connectedCount(dripping), 0);
     EXPECT_EQ(connectedCount(silent), 0);
-    // Waiting clients cost no processor time: well under half of one core over the attack.
+    // Waiting clients cost no processor time: the answers to the flood and the probes, and otherwise
+    // well under half of one core over the attack.
     EXPECT_LT(cpuTicks, ::sysconf(_SC_CLK_TCK) * kAttackMs / 1000 / 2);
     std::cout << "slowest dir " << slowest << " ms over " << probes << " probes; service peak "
               << peakKiB / 1024 << " MiB; cpu " << cpuTicks << " ticks in " << kAttackMs << " ms\n";
