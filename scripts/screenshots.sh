@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the program on a fresh account set, logged in as the built-in operator, at 1024x768
 # and 1920x1080, under a virtual X server (Xvfb): the main window with its home page, a new issue
-# bill in its editor, the issue bill list and a report page. Writes
+# bill in its editor, the goods editor dialog, the issue bill list and a report page. Writes
 # build/screenshots/<what>_<width>x<height>.png, and the report pages on the benchmark's account
 # set of scale S when it exists (<menu entry>_1024x768.png). Not part of the test suite.
 #
@@ -29,6 +29,7 @@ for size in 1024x768 1920x1080; do
         for tab in 0 1 3; do shot "$size" "main_tab$tab" "$tab"; done
     fi
     shot "$size" bill_editor editor
+    shot "$size" goods_editor goods-editor
     shot "$size" bill_list page:mmSXCH
     shot "$size" report page:mmViewStock
 done
@@ -36,7 +37,8 @@ done
 shotdb="$build/bench/S/data/bench_S.FDB"
 if [ -f "$shotdb" ]; then
     for entry in mmViewStock mmJXCSUM mmJXCDetail mmInOutDetailByUnit \
-                 mmCKJHDetail mmCKCount mmSXCHDetail mmXSCount mmYs mmYf mmSpLR mmBillLR; do
+                 mmCKJHDetail mmCKCount mmSXCHDetail mmXSCount mmYs mmYf mmSpLR mmBillLR \
+                 N2 N5 N6 N10 N13 N14 mmkhsum mmEmpSum; do
         xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" env QT_QPA_PLATFORM=xcb \
             "$build/bin/ximo-screenshot" "$build/bin" "$out/${entry}_1024x768.png" "page:$entry" "$shotdb"
     done

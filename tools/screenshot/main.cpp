@@ -4,8 +4,8 @@
 // temporary program folder, logs in as the built-in operator with the empty password of a fresh
 // account set, shows the main window over the whole screen and saves a PNG picture. <what> is a
 // home page tab 0..3 (default 2), or "page:<menu entry>" for the main window with that page open
-// (mmSXCH: the issue bill list, mmViewStock: the stock view), or "editor" for a new issue bill in
-// its editor at the size it opens with.
+// (mmSXCH: the issue bill list, mmViewStock: the stock view), "editor" for a new issue bill in
+// its editor at the size it opens with, or "goods-editor" for the goods editor dialog adding an item.
 
 #include <langinfo.h>
 
@@ -24,6 +24,8 @@
 #include "app/main_window.h"
 #include "app/startup_environment.h"
 #include "bills/issue_bill_editor.h"
+#include "masterdata/goods_edit_page.h"
+#include "masterdata/rules/goods_store.h"
 #include "core/prompter.h"
 #include "core/scripted_prompter.h"
 #include "core/session_state.h"
@@ -108,6 +110,7 @@ int main(int argc, char* argv[]) {
             settle();
             QWidget* shown = &main;
             std::unique_ptr<TfrmSXCHBill> editor;
+            std::unique_ptr<TfrmEditSp> goodsEditor;
             if (what.startsWith(QLatin1String("page:"))) {
                 main.openMenuPage(what.mid(5));
                 settle();
@@ -117,6 +120,12 @@ int main(int argc, char* argv[]) {
                 editor->show();
                 settle();
                 shown = editor.get();
+            } else if (what == QLatin1String("goods-editor")) {
+                goodsEditor = std::make_unique<TfrmEditSp>(dm, dm.sharedQuery(GoodsStore::SharedQueryName()), &main);
+                goodsEditor->PrepareAdd();
+                goodsEditor->show();
+                settle();
+                shown = goodsEditor.get();
             }
             if (!shown->grab().save(picture, "PNG"))
                 code = fail(QStringLiteral("cannot write ") + picture);
