@@ -268,6 +268,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         tx.rollback();
         return Result::NoLines;
     }
+    notify(Step::LinesRead);
     const QVector<StockRow> stock = lockStock(tx, warehouse, lines, options_, &refusals_);
     notify(Step::StockLocked);
 

@@ -48,6 +48,7 @@ public:
     // Moments inside the posting transaction, reported to the step observer.
     enum class Step {
         HeaderMarked,     // the header row is changed (and held)
+        LinesRead,        // the bill's lines are read, their stock rows not yet
         StockLocked,      // the stock rows of the bill's goods are read and held
         StockRowWritten,  // one stock row was inserted or updated; index counts from 0
         BeforeCommit,
