@@ -7,13 +7,20 @@
 #include <unistd.h>
 
 #include <QDeadlineTimer>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <csignal>
 
+#include "app/unattended_startup.h"
 #include "app_test_support.h"
+#include "bills/receipt_bill_editor.h"
+#include "core/scripted_prompter.h"
+#include "data/data_module.h"
 #include "data/fb/database_validation.h"
 #include "data/fb/error.h"
+#include "framework/widget_test_support.h"
 
 namespace {
 
@@ -103,6 +110,52 @@ TEST_F(TerminationSignalTest, EachSignalEndsTheProgramCleanlyAndTheAccountSetOpe
         ASSERT_TRUE(next->waitForFinished(60000));
         EXPECT_EQ(next->exitCode(), 0) << next->readAllStandardError().toStdString();
     }
+}
+
+// Inside the running program: a signal that comes while a bill editor with typed work is open on
+// top of the main window closes the editor without its question "单据尚未保存，是否退出？", stores
+// nothing, and ends the event loop with 0.
+TEST(TerminationSignalInTheProgram, AnOpenEditorWithUnsavedWorkClosesUnaskedAndStoresNothing) {
+    widgetTestApp();
+    FreshInstallation install;
+    ASSERT_TRUE(install.isValid()) << install.error().toStdString();
+    QTemporaryDir guardDir;
+    ScriptedPrompter prompts;
+    ScopedPrompter installed(prompts);
+    SessionState session;
+    UnattendedStartup startup(session, prompts, kAccountSet);
+    startup.setGuardDir(guardDir.path());
+    startup.setAppFolder(install.appPath());
+    ASSERT_EQ(startup.check(), 0) << prompts.transcript().join("\n").toStdString();
+
+    TfrmCKJHBill editor(*startup.dataModule());
+    ASSERT_TRUE(editor.AddRecord());
+    bool typed = false;
+    bool editorEnded = false;
+    QTimer::singleShot(0, &editor, [&] {
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        QCoreApplication::processEvents();
+        typeKeys(editor.findChild<QLineEdit*>(QStringLiteral("edtNote")), QStringLiteral("急"));
+        QCoreApplication::processEvents();
+        typed = editor.findChild<QLineEdit*>(QStringLiteral("edtNote"))->text() == QStringLiteral("急");
+        QTimer::singleShot(50, [] { ::raise(SIGTERM); });
+        editor.exec();
+        editorEnded = true;
+    });
+    // Should the signal go unheard, the loop ends with 1 rather than never.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+
+    EXPECT_EQ(startup.runEventLoop(), 0);
+    EXPECT_TRUE(typed);
+    EXPECT_TRUE(editorEnded);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(prompts.unexpected().isEmpty()) << prompts.unexpected().join("\n").toStdString();
+    EXPECT_EQ(startup.dataModule()->query(QStringLiteral("SELECT COUNT(*) FROM BUSBILL")).value(0, 0).toInt(),
+              0);
 }
 
 }  // namespace
