@@ -21,18 +21,24 @@ QIcon programIcon() {
 }
 
 // `--self-check <name>`: the start-up without a user (UnattendedStartup); the messages it gave are
-// printed on standard error.
-int selfCheck(const QString& accountSet) {
+// printed on standard error. With `--keep-running` the program then runs on until a termination
+// signal ends it, and the exit code is that of the end.
+int selfCheck(const QString& accountSet, bool keepRunning) {
     ScriptedPrompter messages;
     setPrompter(&messages);
     int code = 0;
     {
         UnattendedStartup startup(SessionState::instance(), messages, accountSet);
         code = startup.check();
+        for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", qUtf8Printable(line));
+        std::fprintf(stderr, "%s\n", code == 0 ? "self-check: main window reached" : "self-check: FAILED");
+        std::fflush(stderr);
+        if (code == 0 && keepRunning) {
+            code = startup.runEventLoop();
+            std::fprintf(stderr, "self-check: ended with %d\n", code);
+        }
     }
     setPrompter(nullptr);
-    for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", qUtf8Printable(line));
-    std::fprintf(stderr, "%s\n", code == 0 ? "self-check: main window reached" : "self-check: FAILED");
     return code;
 }
 
@@ -52,8 +58,14 @@ int main(int argc, char* argv[]) {
                        "成功时退出码为 0。"),
         QStringLiteral("账套名称"));
     parser.addOption(selfCheckOption);
+    const QCommandLineOption keepRunningOption(
+        QStringLiteral("keep-running"),
+        QStringLiteral(
+            "与 --self-check 同用：显示主窗口后继续运行，收到 SIGTERM、SIGINT 或 SIGHUP 时正常退出。"));
+    parser.addOption(keepRunningOption);
     parser.process(app);
-    if (parser.isSet(selfCheckOption)) return selfCheck(parser.value(selfCheckOption));
+    if (parser.isSet(selfCheckOption))
+        return selfCheck(parser.value(selfCheckOption), parser.isSet(keepRunningOption));
 
     // Every message, question and wait panel of the program goes through the dialogs.
     DialogPrompter dialogs;

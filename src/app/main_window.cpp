@@ -334,6 +334,11 @@ void TfrmMain::restart() {
     emit restartRequested();
 }
 
+void TfrmMain::endWithoutQuestions() {
+    exiting_ = true;
+    hide();
+}
+
 int TfrmMain::runModal(QDialog& dialog) { return dialog.exec(); }
 
 void TfrmMain::exitBackup() {

@@ -46,6 +46,9 @@ public:
     void closeActivePage();
     // Restart: the exit dialog, then a new process of the program; the old one ends.
     void restart();
+    // The program ends without a user (a termination signal): the window hides without the exit
+    // dialog, and its pages, unsaved ones too, go with it without asking.
+    void endWithoutQuestions();
 
     TfrmUI* homePage() const;
     QWidget* pageOfTab(int tabIndex) const;

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QScreen>
 
@@ -10,6 +11,7 @@
 #include "app/select_db_page.h"
 #include "app/single_instance_guard.h"
 #include "app/startup_environment.h"
+#include "app/termination_signals.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "core/sysset_ini.h"
@@ -22,7 +24,8 @@
 Startup::Startup(SessionState& session) : session_(session) {}
 
 Startup::~Startup() {
-    // The main window and the input hook go before the data module they use.
+    // The main window and the input hook go before the data module they use; closing the data
+    // module rolls back its open transactions and detaches.
     mainWindow_.reset();
     idleFilter_.reset();
     if (Tdm::instance() == tdm_.get()) Tdm::setInstance(nullptr);
@@ -54,7 +57,44 @@ Startup::Outcome Startup::start() {
 int Startup::run() {
     const Outcome outcome = start();
     if (outcome != Outcome::Running) return 0;
+    return runEventLoop();
+}
+
+int Startup::runEventLoop() {
+    // A signal handled inside a window of the start-up already asked every event loop to end, but
+    // exec() would start afresh.
+    if (endedBySignal_) return 0;
     return QApplication::exec();
+}
+
+void Startup::watchTerminationSignals() {
+    if (terminationSignals_) return;
+    terminationSignals_ = std::make_unique<TerminationSignals>();
+    if (!terminationSignals_->install()) {
+        terminationSignals_.reset();
+        return;
+    }
+    QObject::connect(terminationSignals_.get(), &TerminationSignals::received, terminationSignals_.get(),
+                     [this](int) { endOnSignal(); });
+}
+
+void Startup::endOnSignal() {
+    if (endedBySignal_) return;
+    endedBySignal_ = true;
+    // Nobody is there to answer any more: from now on every question answers itself "no" or
+    // "cancel", so the code behind a closed window cannot wait for a click.
+    setPrompter(nullptr);
+    // Open dialogs (bill editors, pickers, the account-set and login pages) close unsaved. The
+    // QDialog implementation is called directly: an editor's own reject() would ask first.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        auto* dialog = qobject_cast<QDialog*>(window);
+        if (dialog && dialog->isVisible()) dialog->QDialog::done(QDialog::Rejected);
+    }
+    if (mainWindow_) mainWindow_->endWithoutQuestions();
+    // Ends the nested event loops of the dialogs and the main loop; the data module is closed
+    // when the start-up object goes.
+    QCoreApplication::exit(0);
 }
 
 bool Startup::acquireGuard() {
@@ -107,6 +147,8 @@ bool Startup::chooseAccountSet() {
         registry_->close();
         return false;
     }
+    // The registry is attached now, so the engine's own signal handlers are in place to replace.
+    watchTerminationSignals();
     runModal(page);
     if (!page.CanLogin()) {
         registry_->close();

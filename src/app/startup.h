@@ -13,6 +13,7 @@ class QDialog;
 class QMainWindow;
 class SingleInstanceGuard;
 class Tdm;
+class TerminationSignals;
 class TfrmMain;
 struct SessionState;
 
@@ -21,6 +22,8 @@ struct SessionState;
 // page, the data module with its connection and options, the operator login, then the main window
 // with its home page. start() runs everything up to the main window; the caller then runs the event
 // loop. Every step that ends the program has shown its message before start() returns.
+// From the account-set page on, SIGTERM, SIGINT and SIGHUP end the program without questions: open
+// windows close unsaved, and the data module rolls back what is open and detaches as it goes.
 class Startup {
 public:
     enum class Outcome {
@@ -40,6 +43,9 @@ public:
     Outcome start();
     // start(), then the event loop until the main window closes; the process exit code.
     int run();
+    // The event loop after start() reached the main window, until the main window closes or a
+    // termination signal ends the program; the process exit code.
+    int runEventLoop();
 
     // ---- settings a test changes before start() ----
     // Folder of the single-instance lock (default: the user's runtime folder).
@@ -79,6 +85,8 @@ private:
     bool createDataModule();
     bool login();
     void showMainWindow();
+    void watchTerminationSignals();
+    void endOnSignal();
 
     SessionState& session_;
     QString guardDir_;
@@ -89,4 +97,6 @@ private:
     std::unique_ptr<Tdm> tdm_;
     std::unique_ptr<IdleInputFilter> idleFilter_;
     std::unique_ptr<TfrmMain> mainWindow_;
+    std::unique_ptr<TerminationSignals> terminationSignals_;
+    bool endedBySignal_ = false;
 };

@@ -13,6 +13,15 @@
 
 namespace {
 
+// The connection went while the commit was under way: the database may have committed or not.
+// Not an fb::Error, so that neither the reconnecting data module nor the conflict retry repeats it.
+class CommitAnswerLost : public std::runtime_error {
+public:
+    explicit CommitAnswerLost(const fb::Error& error)
+        : std::runtime_error(error.what()), text(error.message()) {}
+    QString text;
+};
+
 bool approving(PostingDirection direction) { return direction == PostingDirection::Approve; }
 
 QString alreadyText(PostingDirection direction) {
@@ -202,6 +211,12 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
                 });
             },
             &tries_);
+    } catch (const CommitAnswerLost& lost) {
+        if (!committedMeanwhile(code, direction)) {
+            reportFailure(Phase::Writing, entry, direction, lost.text);
+            return Result::Failed;
+        }
+        result = Result::Posted;
     } catch (const fb::Error& e) {
         reportFailure(phase, entry, direction, WriteConflict::explain(e));
         return Result::Failed;
@@ -268,6 +283,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         tx.rollback();
         return Result::NoLines;
     }
+    notify(Step::LinesRead);
     const QVector<StockRow> stock = lockStock(tx, warehouse, lines, options_, &refusals_);
     notify(Step::StockLocked);
 
@@ -303,6 +319,30 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         return Result::CountMismatch;
     }
     notify(Step::BeforeCommit);
-    tx.commit();
+    try {
+        tx.commit();
+        notify(Step::Committed);
+    } catch (const fb::Error& e) {
+        if (e.isConnectionLost()) throw CommitAnswerLost(e);
+        throw;
+    }
     return Result::Posted;
+}
+
+bool StockPosting::committedMeanwhile(const QString& billCode, PostingDirection direction) {
+    DataSet stored;
+    try {
+        withConnection([&](fb::Connection& connection) {
+            if (!connection.isOpen()) connection.open(connection.params());
+            stored = connection.query(
+                QStringLiteral("SELECT ISSH, SHMAN, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode"),
+                {{QStringLiteral("sCode"), billCode}});
+        });
+    } catch (const std::exception&) {
+        return false;
+    }
+    if (stored.rowCount() == 0 || stored.value(0, 0).toBool() != approving(direction)) return false;
+    header_ =
+        PostedHeader{stored.value(0, 0).toBool(), textOf(stored.value(0, 1)), stored.value(0, 2).toBool()};
+    return true;
 }

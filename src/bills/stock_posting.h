@@ -28,7 +28,10 @@ class Connection;
 //   refuses the statement because that posting committed, runs the statement again (it now sees the
 //   committed values), and runs the whole transaction again after a short pause when a stock row
 //   was inserted meanwhile; both a bounded number of times before the error is shown. A row held
-//   for the whole wait is reported at once.
+//   for the whole wait is reported at once;
+// - when the connection is lost while the commit is under way, is never run again: whether the
+//   database committed is read back from the bill's header on a new connection, and reported as it
+//   is (posted: success as usual; not posted: the failure).
 class StockPosting {
 public:
     // Where a posting was started: the bill lists show preparation failures in an error box,
@@ -48,9 +51,11 @@ public:
     // Moments inside the posting transaction, reported to the step observer.
     enum class Step {
         HeaderMarked,     // the header row is changed (and held)
+        LinesRead,        // the bill's lines are read, their stock rows not yet
         StockLocked,      // the stock rows of the bill's goods are read and held
         StockRowWritten,  // one stock row was inserted or updated; index counts from 0
         BeforeCommit,
+        Committed,  // the commit returned; a lost connection reported here counts as a lost answer
     };
     using StepObserver = std::function<void(Step step, int index)>;
 
@@ -109,6 +114,9 @@ private:
     Result refuseNoLines(Entry entry, PostingDirection direction) const;
     void reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const;
     void notify(Step step, int index = 0) const;
+    // After a commit whose answer was lost: true when the bill's header now shows the posting's
+    // state (header_ then holds its values). False also when the database still cannot be reached.
+    bool committedMeanwhile(const QString& billCode, PostingDirection direction);
     QString operatorName() const;
     // Runs f on the open connection (the data module reconnects a lost one and repeats once).
     void withConnection(const std::function<void(fb::Connection&)>& f);

@@ -3,6 +3,7 @@
 #include <QVector>
 #include <stdexcept>
 
+#include "bills/write_conflict.h"
 #include "core/pinyin_code.h"
 #include "core/session_state.h"
 #include "core/text_utils.h"
@@ -175,20 +176,33 @@ void GoodsStore::Update(const GoodsRecord& record) {
 GoodsStore::CodeChangeResult GoodsStore::ChangeCode(const QString& oldCode, const QString& newCode) {
     const QVariantMap p{{QStringLiteral("sNew"), newCode.trimmed()}, {QStringLiteral("sOld"), oldCode.trimmed()}};
     CodeChangeResult result = CodeChangeResult::Changed;
+    const auto change = [&](fb::Transaction& tx) {
+        if (!tx.query(QStringLiteral("SELECT SpCode FROM ZlSpInfo WHERE SpCode=:sNew"),
+                      {{QStringLiteral("sNew"), p.value(QStringLiteral("sNew"))}})
+                 .isEmpty()) {
+            result = CodeChangeResult::CodeTaken;
+            throw Refused{};
+        }
+        // The headers of the bills that carry the goods are held first, as a posting holds its
+        // header before it reads the lines and locks their stock rows: a posting in progress is
+        // waited for (this transaction then runs again), and a later one waits for this one and
+        // reads the lines under the new code. Otherwise a posting that read its lines just before
+        // could move a stock row by a code that no longer exists.
+        tx.query(
+            QStringLiteral("SELECT BILLCODE FROM BUSBILL WHERE BILLCODE IN "
+                           "(SELECT BILLCODE FROM BUSBILL_2 WHERE SpCODE=:sOld) ORDER BY BILLCODE WITH LOCK"),
+            {{QStringLiteral("sOld"), p.value(QStringLiteral("sOld"))}});
+        tx.execute(QStringLiteral("UPDATE BUSBILL_2 SET SpCODE=:sNew WHERE SpCODE=:sOld"), p);
+        tx.execute(QStringLiteral("UPDATE STOCKINFO SET SpCODE=:sNew WHERE SpCODE=:sOld"), p);
+        if (tx.execute(QStringLiteral("UPDATE ZLSPINFO SET SpCode=:sNew WHERE SpCode=:sOld"), p) != 1) {
+            result = CodeChangeResult::Missing;
+            throw Refused{};
+        }
+    };
     try {
-        dm_.inTransaction([&](fb::Transaction& tx) {
-            if (!tx.query(QStringLiteral("SELECT SpCode FROM ZlSpInfo WHERE SpCode=:sNew"),
-                          {{QStringLiteral("sNew"), p.value(QStringLiteral("sNew"))}}).isEmpty()) {
-                result = CodeChangeResult::CodeTaken;
-                throw Refused{};
-            }
-            tx.execute(QStringLiteral("UPDATE BUSBILL_2 SET SpCODE=:sNew WHERE SpCODE=:sOld"), p);
-            tx.execute(QStringLiteral("UPDATE STOCKINFO SET SpCODE=:sNew WHERE SpCODE=:sOld"), p);
-            if (tx.execute(QStringLiteral("UPDATE ZLSPINFO SET SpCode=:sNew WHERE SpCode=:sOld"), p) != 1) {
-                result = CodeChangeResult::Missing;
-                throw Refused{};
-            }
-        });
+        // A posting that held a header or stock row until its commit refuses the statement that
+        // waited for it; the whole change then runs again on what is committed by then.
+        WriteConflict::repeatTransaction(ConflictPolicy(), [&] { dm_.inTransaction(change); });
     } catch (const Refused&) {
     }
     return result;
