@@ -53,6 +53,11 @@ void SetCommandIcon(QAbstractButton* button) {
         tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 }
 
+void MakeImportCommand(QAbstractButton* button) {
+    button->setText(QStringLiteral("导入"));
+    button->setIcon(QIcon::fromTheme(QStringLiteral("document-import")));
+}
+
 void SetCommandKey(QAbstractButton* button, const QKeySequence& key) {
     // An action on the button rather than the button's own shortcut: that one clicks only after
     // a short animation, and a key pressed meanwhile would run ahead of the command.

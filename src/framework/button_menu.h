@@ -19,6 +19,9 @@ QToolButton* AddToolButton(QWidget* bar, const QString& name, const QString& tex
 QIcon CommandIcon(const QString& buttonName);
 // Puts the command's icon on a push or tool button, its text kept beside it.
 void SetCommandIcon(QAbstractButton* button);
+// The master-data lists use their print button (btnPrint, whose rights it keeps) as "导入": its
+// caption and the import icon.
+void MakeImportCommand(QAbstractButton* button);
 
 // A key that presses the button while its window is active and the button may be used; the
 // tooltip names the key ("保存 (Ctrl+S)").

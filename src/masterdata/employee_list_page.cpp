@@ -51,7 +51,7 @@ TfrmZlEmployee::TfrmZlEmployee(Tdm& dm, QWidget* parent)
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
             &QAction::triggered, this, &TfrmZlEmployee::RegenerateImCodes);
-    btnPrint->setText(QStringLiteral("导入"));
+    MakeImportCommand(btnPrint);
     btnPrint->setEnabled(true);
     btnPrint->show();
     setStoppedStateField(QStringLiteral("EMPSTATE"));

@@ -49,11 +49,12 @@ const QString kClassTable = QStringLiteral("ZlSpClass");
 
 QVector<GridColumn> goodsColumns() {
     const char* const fields[][2] = {
-        {"SPCODE", "商品编码"},   {"SPNAME", "商品名称"},     {"SPPINPAI", "品牌名称"},   {"SPCOLOR", "商品颜色"},
-        {"SPKG", "规格型号"},     {"SPSN", "条形码"},         {"SPDW", "计量单位"},       {"SPNOTE", "备注说明"},
-        {"INPUTDATE", "录入时间"}, {"LASTDATE", "最后修改时间"}, {"OPERMAN", "操作员"},     {"SPSTATE", "状态"},
-        {"IMCODE", "拼音简码"},   {"SPLOW", "库存下限"},       {"SPHI", "库存上限"},       {"SPINPRICE", "预设入库价"},
-        {"SPOUTPRICE", "预设出库价"},
+        {"SPCODE", "商品编码"},       {"SPNAME", "商品名称"},       {"SPPINPAI", "品牌名称"},
+        {"SPCOLOR", "商品颜色"},      {"SPKG", "规格型号"},         {"SPSN", "条形码"},
+        {"SPDW", "计量单位"},         {"SPNOTE", "备注说明"},       {"INPUTDATE", "录入时间"},
+        {"LASTDATE", "最后修改时间"}, {"OPERMAN", "操作员"},        {"SPSTATE", "状态"},
+        {"IMCODE", "拼音简码"},       {"SPLOW", "库存下限"},        {"SPHI", "库存上限"},
+        {"SPINPRICE", "预设入库价"},  {"SPOUTPRICE", "预设出库价"},
     };
     QVector<GridColumn> columns;
     for (const auto& f : fields) {
@@ -86,7 +87,7 @@ TfrmZlSp::~TfrmZlSp() {
 }
 
 void TfrmZlSp::buildControls() {
-    btnPrint->setText(QStringLiteral("导入"));
+    MakeImportCommand(btnPrint);
     btnPrint->setEnabled(true);
     btnPrint->show();
 
@@ -104,7 +105,8 @@ void TfrmZlSp::buildControls() {
     btnState = new QCheckBox(QStringLiteral("不显示已停用商品"), ttBar);
     btnState->setObjectName(QStringLiteral("btnState"));
     int pos = at;
-    for (QWidget* w : std::initializer_list<QWidget*>{btnPrintBarCode, CheckBox1, RadioButton1, RadioButton2, btnState})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{btnPrintBarCode, CheckBox1, RadioButton1, RadioButton2, btnState})
         bar->insertWidget(pos++, w);
     RadioButton1->hide();
     RadioButton2->hide();
@@ -147,8 +149,10 @@ void TfrmZlSp::buildControls() {
     // Marks belong to the rows of one load, paging included.
     connect(pager(), &GridPager::pageLoaded, DBGrid, &DataGrid::clearMarks);
     connect(btnPrintBarCode, &QPushButton::clicked, this, [this] {
-        ShowBarcodeLabels(dm_, {}, [this](QWidget* parent, DataSet& chosen) { return pickGoodsForLabels(dm_, parent, chosen); },
-                          this);
+        ShowBarcodeLabels(
+            dm_, {},
+            [this](QWidget* parent, DataSet& chosen) { return pickGoodsForLabels(dm_, parent, chosen); },
+            this);
     });
 }
 
@@ -209,8 +213,8 @@ void TfrmZlSp::hideStoppedToggled(bool on) {
 
 void TfrmZlSp::LoadSearchFields() {
     const char* const fields[][2] = {
-        {"SpCode", "商品编码"}, {"SpName", "商品名称"},     {"SpKg", "规格型号"}, {"SpDW", "单位"},
-        {"SpPinPai", "品牌名称"}, {"SpColor", "颜色"}, {"SpSn", "条形码"},   {"SpNote", "备注说明"},
+        {"SpCode", "商品编码"},   {"SpName", "商品名称"}, {"SpKg", "规格型号"}, {"SpDW", "单位"},
+        {"SpPinPai", "品牌名称"}, {"SpColor", "颜色"},    {"SpSn", "条形码"},   {"SpNote", "备注说明"},
     };
     for (const auto& f : fields) {
         const QString column = QString::fromLatin1(f[0]);

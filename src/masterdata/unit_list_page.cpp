@@ -54,7 +54,7 @@ TfrmZlCustom::TfrmZlCustom(Tdm& dm, QWidget* parent)
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
             &QAction::triggered, this, &TfrmZlCustom::RegenerateImCodes);
-    btnPrint->setText(QStringLiteral("导入"));
+    MakeImportCommand(btnPrint);
     btnPrint->setEnabled(true);
     btnPrint->show();
     setStoppedStateField(QStringLiteral("CUSSTATE"));

@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include "framework/button_menu.h"
 #include "framework/data_manager_page.h"
 #include "widget_test_support.h"
 
@@ -52,6 +53,16 @@ TEST_F(ToolbarLook, IconsBesideTheTextsWhereTheThemeHasThemTextsAloneElsewhere) 
             EXPECT_FALSE(b->text().trimmed().isEmpty());
         }
     }
+}
+
+// The master-data lists use their print button as "导入": it must not keep the printer's icon.
+TEST_F(ToolbarLook, TheImportButtonOfAListShowsTheImportIcon) {
+    QIcon::setThemeName(QStringLiteral("breeze"));
+    TfrmBaseDataManager page;
+    MakeImportCommand(page.btnPrint);
+    EXPECT_EQ(page.btnPrint->text(), QStringLiteral("导入"));
+    EXPECT_EQ(page.btnPrint->icon().name(), QStringLiteral("document-import"));
+    EXPECT_EQ(page.btnPrint->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
 }
 
 }  // namespace
