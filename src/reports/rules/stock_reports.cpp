@@ -72,6 +72,48 @@ QList<ReportFilter> detailFilters(bool withUnit) {
     return list;
 }
 
+// The in-out summary: approved receipt and issue lines of the period per goods attributes as
+// copied on the line and warehouse, only where the warehouse holds a stock row of the goods code;
+// the current stock beside. The filters compare the line (a) and its bill (b).
+NarrowGrouping inOutGrouping() {
+    auto source = [](const char* type, const char* qtyIn, const char* moneyIn, const char* qtyOut,
+                     const char* moneyOut) {
+        LineSource s;
+        s.from = QStringLiteral(
+            " FROM BUSBILL b JOIN BUSBILL_2 a ON a.BillCode=b.BillCode JOIN STOCKINFO S ON S.CKNAME=b.CKNAME "
+            "AND S.SPCODE=a.SpCode");
+        s.where =
+            QStringLiteral(" WHERE b.BillType='%1' AND b.IsSH=TRUE AND b.dDate BETWEEN :dDate1 AND :dDate2")
+                .arg(QString::fromLatin1(type));
+        s.values =
+            QStringList{QString::fromLatin1(qtyIn), QString::fromLatin1(moneyIn), QString::fromLatin1(qtyOut),
+                        QString::fromLatin1(moneyOut), QStringLiteral("S.SpQty")};
+        return s;
+    };
+    NarrowGrouping g;
+    g.lineAlias = QStringLiteral("a");
+    g.sources = {source("RK", "a.SpQty", "a.SpMoney", "0", "0"),
+                 source("CK", "0", "0", "a.SpQty", "a.SpMoney")};
+    for (const char* field : {"SPCODE", "SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"}) {
+        const QString f = QString::fromLatin1(field);
+        g.keys << GroupingKey{f, QStringLiteral("a.") + f, QStringLiteral("x.") + f};
+    }
+    g.keys << GroupingKey{QStringLiteral("CKNAME"), QStringLiteral("b.CKNAME"), QStringLiteral("h.CKNAME")};
+    g.lineValues = {QStringLiteral("CKJHQTY"), QStringLiteral("CKJHMONEY"), QStringLiteral("SXCHQTY"),
+                    QStringLiteral("SXCHMONEY"), QStringLiteral("STOCKQTY")};
+    for (int i = 0; i < 4; ++i)
+        g.values << GroupingValue{g.lineValues.at(i), QStringLiteral("SUM(%1)").arg(g.lineValues.at(i))};
+    g.values << GroupingValue{QStringLiteral("THISQTY"), QStringLiteral("SUM(CKJHQTY)-SUM(SXCHQTY)")}
+             << GroupingValue{QStringLiteral("NOWQTY"), QStringLiteral("MAX(STOCKQTY)")};
+    // Goods code, warehouse, then the other grouped columns: every row has its own place.
+    g.order = QStringList{QStringLiteral("SPCODE"),   QStringLiteral("CKNAME"), QStringLiteral("SPNAME"),
+                          QStringLiteral("SPKG"),     QStringLiteral("SPDW"),   QStringLiteral("SPCOLOR"),
+                          QStringLiteral("SPPINPAI"), QStringLiteral("SPSN")};
+    for (const GroupingKey& k : g.keys) g.columns << k.field;
+    for (const GroupingValue& v : g.values) g.columns << v.field;
+    return g;
+}
+
 }  // namespace
 
 ReportDefinition StockViewReport() {
@@ -151,33 +193,11 @@ ReportDefinition InOutSumReport() {
     r.errorAsWarning = true;
     r.note = QStringLiteral("未审核单据不在汇总范围");
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.sppinpai, T.spsn,T.ckname,SUM(T.CKJHQTY) AS "
-        "CKJHQTY,"
-        "SUM(T.CKJHMONEY) AS CKJHMONEY,SUM(T.SXCHQTY) AS SXCHQTY, SUM(T.SXCHMONEY) AS SXCHMONEY,"
-        "SUM(T.CKJHQTY)-SUM(T.SXCHQTY) AS THISQTY,max(S.SpQty) AS NOWQTY  FROM (SELECT a.SpCode,a.SpName, "
-        "a.SpKg ,"
-        "a.SpDW ,a.SpColor, a.SpPinPai, a.SpSn,b.ckname ,SUM(a.SpQty) as CKJHQty,SUM(a.SpMoney) AS CKJHMoney,"
-        "SUM(0) AS SXCHQty,SUM(0) AS SXCHMoney  FROM BUSBILL b, BUSBILL_2 a WHERE b.BillType='RK' AND "
-        "a.billcode=b.billcode and b.issh=true and b.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY "
-        "a.SpCode,a.spname,"
-        "a.spkg,a.spdw,a.spcolor, a.SpPinPai, a.SpSn, b.ckname UNION ALL SELECT "
-        "e.SpCode,e.SpName,e.SpKg,e.SpDW,"
-        "e.SpColor,e.SpPinPai, e.SpSn,f.ckname,SUM(0) AS CKJHQty,SUM(0) AS CKJHMoney,SUM(e.SpQty) AS SXCHQty,"
-        "SUM(e.SpMoney) AS SXCHMoney  FROM BUSBILL f, BUSBILL_2 e WHERE f.BillType='CK' and "
-        "e.billcode=f.billcode "
-        "and f.issh=true and f.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY e.spcode,e.spname,e.spkg,e.spdw,"
-        "e.spcolor,e.SpPinPai, e.SpSn, f.ckname) T, STOCKINFO S ");
-    r.statement.where = QStringLiteral(" WHERE S.ckname=T.ckname AND T.spcode=S.SpCode ");
-    r.statement.groupBy =
-        QStringLiteral(" GROUP BY T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.ckname, T.sppinpai, T.spsn ");
-    // Goods code, warehouse, then the other grouped columns: every row has its own place.
-    r.statement.orderBy = QStringLiteral(
-        " ORDER BY T.spcode, T.ckname, T.spname, T.spkg, T.spdw, T.spcolor, T.sppinpai, T.spsn");
+    r.statement.grouping = inOutGrouping();
 
-    QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("T."), /*colourTrimmed=*/false);
+    QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("a."), /*colourTrimmed=*/false);
     goods.insert(4, filters::Warehouse(QStringLiteral("btnCK"), QStringLiteral("cbbCK"),
-                                       QStringLiteral("仓库选择"), QStringLiteral("T.ckname"), false));
+                                       QStringLiteral("仓库选择"), QStringLiteral("b.CKNAME"), false));
     r.filters = goods;
 
     r.columns = {
