@@ -1,0 +1,186 @@
+// The grouped reports form their groups over narrow keys (reports/rules/narrow_grouping.h). Their
+// rows must be those of the plain GROUP BY over the full texts, row for row and page by page,
+// also where a key is longer than the narrow length, where two long keys share their first
+// characters, where a key that fits is the start of a longer one, and where keys are NULL.
+
+#include <gtest/gtest.h>
+
+#include "report_fixture.h"
+#include "reports/rules/report_catalog.h"
+#include "reports/rules/report_runner.h"
+
+namespace {
+
+using report_fixture::addBill;
+
+// The plain statements the narrow ones replace: every text grouped and sorted at full width.
+const char* const kPlainInOutSum =
+    "SELECT T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.sppinpai, T.spsn,T.ckname,SUM(T.CKJHQTY) AS CKJHQTY,"
+    "SUM(T.CKJHMONEY) AS CKJHMONEY,SUM(T.SXCHQTY) AS SXCHQTY, SUM(T.SXCHMONEY) AS SXCHMONEY,"
+    "SUM(T.CKJHQTY)-SUM(T.SXCHQTY) AS THISQTY,max(S.SpQty) AS NOWQTY  FROM (SELECT a.SpCode,a.SpName, a.SpKg "
+    ","
+    "a.SpDW ,a.SpColor, a.SpPinPai, a.SpSn,b.ckname ,SUM(a.SpQty) as CKJHQty,SUM(a.SpMoney) AS CKJHMoney,"
+    "SUM(0) AS SXCHQty,SUM(0) AS SXCHMoney  FROM BUSBILL b, BUSBILL_2 a WHERE b.BillType='RK' AND "
+    "a.billcode=b.billcode and b.issh=true and b.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY "
+    "a.SpCode,a.spname,"
+    "a.spkg,a.spdw,a.spcolor, a.SpPinPai, a.SpSn, b.ckname UNION ALL SELECT e.SpCode,e.SpName,e.SpKg,e.SpDW,"
+    "e.SpColor,e.SpPinPai, e.SpSn,f.ckname,SUM(0) AS CKJHQty,SUM(0) AS CKJHMoney,SUM(e.SpQty) AS SXCHQty,"
+    "SUM(e.SpMoney) AS SXCHMoney  FROM BUSBILL f, BUSBILL_2 e WHERE f.BillType='CK' and "
+    "e.billcode=f.billcode "
+    "and f.issh=true and f.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY e.spcode,e.spname,e.spkg,e.spdw,"
+    "e.spcolor,e.SpPinPai, e.SpSn, f.ckname) T, STOCKINFO S  WHERE S.ckname=T.ckname AND T.spcode=S.SpCode %1"
+    " GROUP BY T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.ckname, T.sppinpai, T.spsn "
+    " ORDER BY T.spcode, T.ckname, T.spname, T.spkg, T.spdw, T.spcolor, T.sppinpai, T.spsn";
+
+// %1: the bucket over the bill header a.
+const char* const kPlainIssueByGoods =
+    "SELECT %1 AS DDATE, B.SPCODE, B.SPNAME, B.SPKG, B.SPDW, B.SPPINPAI, B.SPCOLOR, B.SPSN, "
+    "SUM(B.SPQTY) AS SPQTY, SUM(B.SPMONEY) AS SPMONEY FROM BUSBILL A, BUSBILL_2 B, ZLSPINFO C "
+    " WHERE a.BillType='CK' AND a.billcode=b.billcode and b.spcode=c.spcode and "
+    " a.dDate BETWEEN :dDate1 AND :dDate2 %2 GROUP BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, "
+    "b.spcolor, b.spsn ORDER BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, b.spcolor, b.spsn";
+
+// 25 characters each: longer than the narrow keys (24), equal in their first 24.
+const char* const kLongA = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午一";
+const char* const kLongB = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午二";
+// Exactly the narrow length: the start of both long names.
+const char* const kFits = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午";
+// Goods codes longer than the narrow keys, equal in their first 26 characters.
+const char* const kLongCode1 = "LONG-CODE-ABCDEFGHIJKLMNO-1";
+const char* const kLongCode2 = "LONG-CODE-ABCDEFGHIJKLMNO-0";
+
+class NarrowGroupingTest : public ReportFixture {
+protected:
+    void fillAccountSet(fb::Transaction& tx) override {
+        report_fixture::fill(tx);
+        // Two goods with long codes, one of them without colour (NULL).
+        for (const bool withColour : {false, true})
+            tx.execute(
+                QStringLiteral("INSERT INTO ZLSPINFO (SPCODE, SPNAME, SPKG, SPDW, SPCOLOR, SPPINPAI, SPSN, "
+                               "CLASSID) VALUES (:c, :n, '大号', '箱', :color, '长牌', '6999', 1)"),
+                {{QStringLiteral("c"), QString::fromLatin1(withColour ? kLongCode2 : kLongCode1)},
+                 {QStringLiteral("n"), QString::fromUtf8(kLongA)},
+                 {QStringLiteral("color"), withColour ? QVariant(QStringLiteral("黑")) : QVariant()}});
+        for (const char* code : {kLongCode1, kLongCode2}) {
+            report_fixture::setStock(tx, "总仓", code, "5", "1");
+            report_fixture::setStock(tx, "分仓", code, "2", "1");
+        }
+        // S001 under a name that fits and two long ones sharing its start, in both warehouses and
+        // both bill types; the long-coded goods under the short and a long name.
+        addBill(tx, "RK.20240305-00001", "2024-03-05", "总仓", true, "张三", "K001", "供应商甲",
+                "2024-03-05 09:00:00",
+                {{"S001", kLongB, "3", "2", "6"},
+                 {"S001", kLongA, "1", "2", "2"},
+                 {"S001", kFits, "2", "2", "4"},
+                 {kLongCode1, kLongA, "4", "1", "4"},
+                 {kLongCode2, kLongA, "6", "1", "6"},
+                 {kLongCode1, "短名", "1", "1", "1"}});
+        addBill(tx, "CK.20240306-00001", "2024-03-06", "总仓", true, "李四", "K002", "客户乙",
+                "2024-03-06 09:00:00",
+                {{"S001", kLongA, "1", "3", "3"},
+                 {"S001", kLongB, "1", "3", "3"},
+                 {kLongCode2, kLongA, nullptr, "1", "0"},
+                 {"S001", kFits, "1", "3", "3"}});
+        addBill(tx, "CK.20240405-00001", "2024-04-05", "分仓", true, "李四", "K002", "客户乙",
+                "2024-04-05 09:00:00",
+                {{"S001", kLongB, "1", "3", "3"}, {kLongCode1, kLongA, "2", "1", "2"}});
+    }
+
+    QVariantMap period(const char* from, const char* to) const {
+        return {{QStringLiteral("dDate1"), QDate::fromString(QString::fromLatin1(from), Qt::ISODate)},
+                {QStringLiteral("dDate2"), QDate::fromString(QString::fromLatin1(to), Qt::ISODate)}};
+    }
+
+    // One line per row, cells joined by "|" (readable in a failure message).
+    static std::string lines(const DataSet& set) {
+        QStringList rows;
+        for (int r = 0; r < set.rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < set.columnCount(); ++c) cells << set.value(r, c).toString();
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows.join(QLatin1Char('\n')).toStdString() + '\n';
+    }
+
+    // The report's rows whole and fetched in pages of two (the data layer's window), the plain
+    // statement's rows, and the report's totals against sums over the plain rows.
+    void expectSameAsPlain(const report::ReportDefinition& definition, const report::ReportRequest& request,
+                           const QString& plainSql, const QVariantMap& plainParams) {
+        const report::ReportRunner runner(definition);
+        dm_->withConnection([&](fb::Connection& con) {
+            const report::ReportQuery query = runner.prepare(con, request);
+            const report::SqlStatement rows = query.rows();
+            const DataSet plain = con.query(plainSql, plainParams);
+            const std::string expected = lines(plain);
+            ASSERT_GT(plain.rowCount(), 0) << definition.name.toStdString();
+            EXPECT_EQ(lines(con.query(rows.sql, rows.params)), expected) << definition.name.toStdString();
+            std::string paged;
+            for (int skip = 0; skip < plain.rowCount(); skip += 2)
+                paged += lines(con.queryPage(rows.sql, rows.params, skip, 2));
+            EXPECT_EQ(paged, expected) << definition.name.toStdString();
+
+            const report::ReportTotals totals = runner.totals(con, query);
+            EXPECT_EQ(totals.rows, plain.rowCount()) << definition.name.toStdString();
+            for (const QString& field : definition.sumFields()) {
+                Decimal sum;
+                for (int r = 0; r < plain.rowCount(); ++r)
+                    if (const auto v = Decimal::parse(plain.value(r, field).toString())) sum += *v;
+                EXPECT_EQ(Decimal::parse(totals.sum(field).toString()).value_or(Decimal()), sum)
+                    << definition.name.toStdString() << " " << field.toStdString();
+            }
+        });
+    }
+};
+
+TEST_F(NarrowGroupingTest, InOutSummaryEqualsThePlainGrouping) {
+    report::ReportRequest march;
+    march.begin = QDate(2024, 3, 1);
+    march.end = QDate(2024, 3, 31);
+    expectSameAsPlain(report::InOutSumReport(), march, QString::fromUtf8(kPlainInOutSum).arg(QString()),
+                      period("2024-03-01", "2024-03-31"));
+
+    report::ReportRequest all = march;
+    all.begin = QDate(2024, 1, 1);
+    all.end = QDate(2024, 12, 31);
+    expectSameAsPlain(report::InOutSumReport(), all, QString::fromUtf8(kPlainInOutSum).arg(QString()),
+                      period("2024-01-01", "2024-12-31"));
+
+    // A filter on a long text keeps exactly the groups of that text.
+    report::ReportRequest filtered = march;
+    filtered.set(QStringLiteral("btnSpName"), QString::fromUtf8(kLongB));
+    QVariantMap params = period("2024-03-01", "2024-03-31");
+    params.insert(QStringLiteral("p0"), QString::fromUtf8(kLongB));
+    expectSameAsPlain(report::InOutSumReport(), filtered,
+                      QString::fromUtf8(kPlainInOutSum).arg(QStringLiteral(" AND T.SpName=:p0")), params);
+}
+
+TEST_F(NarrowGroupingTest, IssueStatisticsByGoodsEqualThePlainGrouping) {
+    const struct {
+        report::ReportDefinition definition;
+        const char* bucket;
+    } cases[] = {
+        {report::DaySaleReport(), "a.DDATE"},
+        {report::MonthSaleReport(), "LEFT(a.DDATE,7)"},
+        {report::YearSaleReport(), "LEFT(a.DDATE,4)"},
+    };
+    for (const auto& c : cases) {
+        report::ReportRequest year;
+        year.begin = QDate(2024, 1, 1);
+        year.end = QDate(2024, 12, 31);
+        year.approval = report::Approval::All;
+        expectSameAsPlain(c.definition, year,
+                          QString::fromUtf8(kPlainIssueByGoods).arg(QString::fromLatin1(c.bucket), QString()),
+                          period("2024-01-01", "2024-12-31"));
+
+        report::ReportRequest filtered = year;
+        filtered.set(QStringLiteral("btnSpName"), QString::fromUtf8(kLongA));
+        QVariantMap params = period("2024-01-01", "2024-12-31");
+        params.insert(QStringLiteral("p0"), QString::fromUtf8(kLongA));
+        expectSameAsPlain(c.definition, filtered,
+                          QString::fromUtf8(kPlainIssueByGoods)
+                              .arg(QString::fromLatin1(c.bucket), QStringLiteral(" AND b.SpName=:p0")),
+                          params);
+    }
+}
+
+}  // namespace
