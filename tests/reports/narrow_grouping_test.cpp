@@ -40,6 +40,34 @@ const char* const kPlainIssueByGoods =
     " a.dDate BETWEEN :dDate1 AND :dDate2 %2 GROUP BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, "
     "b.spcolor, b.spsn ORDER BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, b.spcolor, b.spsn";
 
+// The plain movement details: every line of the period sorted with all its texts.
+const char* const kPlainInOutDetail =
+    "SELECT * FROM  (SELECT a.ckname, a.BillCode,a.dDate, a.BillMan, '入库单' AS sType, a.ISSH, b.SH, "
+    "b.SpQty, b.SpCode, b.SpName,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  "
+    "WHERE a.BillCode=b.BillCode AND a.billtype='RK' and a.dDate BETWEEN :dDate1 AND :dDate2 UNION ALL "
+    "SELECT a.ckname, a.BillCode,a.dDate, a.BillMan, '出库单' AS sType, a.ISSH, b.SH, "
+    "(0-COALESCE(b.SpQty,0)) as SpQty, b.SpCode, b.SpName,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn "
+    "FROM busbill a, busbill_2 b WHERE a.BillCode=b.BillCode AND a.BillType='CK' and a.dDate BETWEEN :dDate1 "
+    "AND :dDate2) SPINOUT  WHERE 1=1 %1 ORDER BY DDATE, BILLCODE, SH";
+
+const char* const kPlainInOutDetailByUnit =
+    "SELECT * FROM  (SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, "
+    "a.BillMan, '入库单' AS sType, a.ISSH, a.SHMAN, b.SH, b.SpQty, b.SpCode, b.SpName, b.SpPrice, b.jk, "
+    "b.JKPrice, b.SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 "
+    "b "
+    "WHERE a.BillCode=b.BillCode AND a.billtype='RK' and a.dDate BETWEEN :dDate1 AND :dDate2 UNION ALL "
+    "SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, a.BillMan, "
+    "'出库单' AS sType, a.ISSH, a.SHMAN, b.SH, (0-COALESCE(b.SpQty,0)) as SpQty, b.SpCode, b.SpName, "
+    "b.SpPrice, b.jk, b.JKPrice, (0-COALESCE(b.SpMoney,0)) as SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, "
+    "b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  WHERE a.BillCode=b.BillCode AND a.billtype='CK' and "
+    "a.dDate BETWEEN :dDate1 AND :dDate2  ) SPINOUT  WHERE 1=1 %1 ORDER BY DDATE, BILLCODE, SH";
+
+// Bill codes longer than the narrow keys, equal in their first 29 characters, on one day with a
+// short code of that day (the bill type is the code's start).
+const char* const kLongBill2 = "RK.20240305-00001-IMPORTED-AB-2";
+const char* const kLongBill1 = "RK.20240305-00001-IMPORTED-AB-1";
+const char* const kLongIssue = "CK.20240305-00001-IMPORTED-AB-1";
+
 // 25 characters each: longer than the narrow keys (24), equal in their first 24.
 const char* const kLongA = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午一";
 const char* const kLongB = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午二";
@@ -81,6 +109,10 @@ protected:
                  {"S001", kLongB, "1", "3", "3"},
                  {kLongCode2, kLongA, nullptr, "1", "0"},
                  {"S001", kFits, "1", "3", "3"}});
+        for (const char* code : {kLongBill2, kLongBill1, kLongIssue})
+            addBill(tx, code, "2024-03-05", "分仓", code != kLongIssue, "王五", "K002", "客户乙",
+                    "2024-03-05 10:00:00",
+                    {{"S002", "雪碧", "2", "1.5", "3"}, {"S001", kLongA, "1", "2", "2"}});
         addBill(tx, "CK.20240405-00001", "2024-04-05", "分仓", true, "李四", "K002", "客户乙",
                 "2024-04-05 09:00:00",
                 {{"S001", kLongB, "1", "3", "3"}, {kLongCode1, kLongA, "2", "1", "2"}});
@@ -152,6 +184,34 @@ TEST_F(NarrowGroupingTest, InOutSummaryEqualsThePlainGrouping) {
     params.insert(QStringLiteral("p0"), QString::fromUtf8(kLongB));
     expectSameAsPlain(report::InOutSumReport(), filtered,
                       QString::fromUtf8(kPlainInOutSum).arg(QStringLiteral(" AND T.SpName=:p0")), params);
+}
+
+TEST_F(NarrowGroupingTest, MovementDetailsEqualThePlainListing) {
+    const struct {
+        report::ReportDefinition definition;
+        const char* plain;
+    } cases[] = {
+        {report::InOutDetailReport(), kPlainInOutDetail},
+        {report::InOutDetailByUnitReport(), kPlainInOutDetailByUnit},
+    };
+    for (const auto& c : cases) {
+        report::ReportRequest march;
+        march.begin = QDate(2024, 3, 1);
+        march.end = QDate(2024, 3, 31);
+        march.approval = report::Approval::All;
+        expectSameAsPlain(c.definition, march, QString::fromUtf8(c.plain).arg(QString()),
+                          period("2024-03-01", "2024-03-31"));
+
+        // The approval choice and a filter narrow the lines before they are ordered.
+        report::ReportRequest approved = march;
+        approved.approval = report::Approval::Approved;
+        approved.set(QStringLiteral("btnCK"), QStringLiteral("分仓"));
+        QVariantMap params = period("2024-03-01", "2024-03-31");
+        params.insert(QStringLiteral("p0"), QStringLiteral("分仓"));
+        expectSameAsPlain(c.definition, approved,
+                          QString::fromUtf8(c.plain).arg(QStringLiteral(" AND CKNAME=:p0 AND ISSH=TRUE")),
+                          params);
+    }
 }
 
 TEST_F(NarrowGroupingTest, IssueStatisticsByGoodsEqualThePlainGrouping) {

@@ -1,5 +1,7 @@
 #include "reports/rules/narrow_grouping.h"
 
+#include "reports/rules/report_query.h"
+
 namespace report {
 
 namespace {
@@ -14,6 +16,10 @@ QString length(const QString& expression) {
 }
 
 QString rankField(int key) { return QStringLiteral("XM_R%1").arg(key); }
+
+QString q(const QString& field) { return ReportQuery::QuotedColumn(field); }
+
+QString joined(const QStringList& items) { return items.join(QStringLiteral(", ")); }
 
 const QString kLineKey = QStringLiteral("XM_LK");
 
@@ -33,85 +39,97 @@ QString NarrowGrouping::groupsSql(const QString& conditions) const {
             QStringList list;
             for (const GroupingKey& k : keys)
                 list << QStringLiteral("%1 AS %2")
-                            .arg(narrow && k.wide() ? narrowed(k.expression) : k.expression, k.field);
+                            .arg(narrow && k.wide() ? narrowed(k.expression) : k.expression, q(k.field));
             list << QStringLiteral("%1.RDB$DB_KEY AS %2").arg(lineAlias, kLineKey);
             for (int i = 0; i < lineValues.size(); ++i)
-                list << QStringLiteral("%1 AS %2").arg(s.values.value(i), lineValues.at(i));
+                list << QStringLiteral("%1 AS %2").arg(s.values.value(i), q(lineValues.at(i)));
             const QString branch =
                 narrow ? fits.join(QStringLiteral(" AND "))
                        : QLatin1Char('(') + exceeds.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-            branches << QStringLiteral("SELECT ") + list.join(QStringLiteral(", ")) + s.from + s.where +
-                            conditions + QStringLiteral(" AND ") + branch;
+            branches << QStringLiteral("SELECT ") + joined(list) + s.from + s.where + conditions +
+                            (fits.isEmpty() ? QString() : QStringLiteral(" AND ") + branch);
         }
         return branches.join(QStringLiteral(" UNION ALL "));
     };
 
-    QStringList keyFields, aggregates;
-    for (const GroupingKey& k : keys) keyFields << k.field;
-    aggregates << QStringLiteral("MIN(%1) AS %1").arg(kLineKey);
-    for (const GroupingValue& v : values) aggregates << QStringLiteral("%1 AS %2").arg(v.aggregate, v.field);
-    const QString byKeys = keyFields.join(QStringLiteral(", "));
+    // What each branch gives besides its keys and ranks: the line, then the values.
+    QStringList keyFields, aggregates, carried;
+    for (const GroupingKey& k : keys) keyFields << q(k.field);
+    if (grouped) {
+        aggregates << QStringLiteral("MIN(%1) AS %1").arg(kLineKey);
+        for (const GroupingValue& v : values)
+            aggregates << QStringLiteral("%1 AS %2").arg(v.aggregate, q(v.field));
+        carried << kLineKey;
+        for (const GroupingValue& v : values) carried << q(v.field);
+    } else {
+        carried << kLineKey;
+        for (const QString& v : lineValues) carried << q(v);
+    }
+    const QString byKeys = joined(keyFields);
 
-    QStringList longList;
+    QStringList shortOut, longOut;
     for (int i = 0; i < keys.size(); ++i) {
         const GroupingKey& k = keys.at(i);
+        const QString field = q(k.field);
+        shortOut << QStringLiteral("N.") + field;
         if (!k.wide()) {
-            longList << QStringLiteral("W.") + k.field;
+            longOut << QStringLiteral("W.") + field;
             continue;
         }
-        const QString full = QStringLiteral("W.") + k.field;
-        longList << QStringLiteral("%1 AS %2").arg(narrowed(full), k.field)
-                 << QStringLiteral(
-                        "CASE WHEN %1 <= %2 THEN 0 ELSE DENSE_RANK() OVER (PARTITION BY %3 ORDER BY %4) "
-                        "END AS %5")
-                        .arg(length(full))
-                        .arg(kNarrowKeyLength)
-                        .arg(narrowed(full), full, rankField(i));
+        const QString full = QStringLiteral("W.") + field;
+        shortOut << QStringLiteral("0 AS ") + rankField(i);
+        longOut << QStringLiteral("%1 AS %2").arg(narrowed(full), field)
+                << QStringLiteral(
+                       "CASE WHEN %1 <= %2 THEN 0 ELSE DENSE_RANK() OVER (PARTITION BY %3 ORDER BY %4) "
+                       "END AS %5")
+                       .arg(length(full))
+                       .arg(kNarrowKeyLength)
+                       .arg(narrowed(full), full, rankField(i));
     }
-    longList << QStringLiteral("W.") + kLineKey;
-    for (const GroupingValue& v : values) longList << QStringLiteral("W.") + v.field;
+    for (const QString& c : carried) {
+        shortOut << QStringLiteral("N.") + c;
+        longOut << QStringLiteral("W.") + c;
+    }
+    if (fits.isEmpty() && !grouped) return lines(true);
 
-    const QString shortGroups = QStringLiteral("SELECT %1, %2 FROM (%3) U GROUP BY %4")
-                                    .arg(byKeys, aggregates.join(QStringLiteral(", ")), lines(true), byKeys);
-    QStringList shortOut;
-    for (int i = 0; i < keys.size(); ++i) {
-        shortOut << QStringLiteral("N.") + keys.at(i).field;
-        if (keys.at(i).wide()) shortOut << QStringLiteral("0 AS ") + rankField(i);
-    }
-    shortOut << QStringLiteral("N.") + kLineKey;
-    for (const GroupingValue& v : values) shortOut << QStringLiteral("N.") + v.field;
-    const QString longGroups = QStringLiteral("SELECT %1 FROM (SELECT %2, %3 FROM (%4) V GROUP BY %5) W")
-                                   .arg(longList.join(QStringLiteral(", ")), byKeys,
-                                        aggregates.join(QStringLiteral(", ")), lines(false), byKeys);
-    return QStringLiteral("SELECT %1 FROM (%2) N UNION ALL %3")
-        .arg(shortOut.join(QStringLiteral(", ")), shortGroups, longGroups);
+    const QString shortSource = grouped ? QStringLiteral("SELECT %1, %2 FROM (%3) U GROUP BY %1")
+                                              .arg(byKeys, joined(aggregates), lines(true))
+                                        : lines(true);
+    QString sql = QStringLiteral("SELECT %1 FROM (%2) N").arg(joined(shortOut), shortSource);
+    if (fits.isEmpty()) return sql;
+    const QString longSource = grouped ? QStringLiteral("SELECT %1, %2 FROM (%3) V GROUP BY %1")
+                                             .arg(byKeys, joined(aggregates), lines(false))
+                                       : lines(false);
+    return sql + QStringLiteral(" UNION ALL SELECT %1 FROM (%2) W").arg(joined(longOut), longSource);
 }
 
 QString NarrowGrouping::rowsSql(const QString& conditions) const {
     QStringList list;
     for (const QString& field : columns) {
-        const GroupingKey* key = nullptr;
+        QString fetch;
         for (const GroupingKey& k : keys)
-            if (k.field == field) key = &k;
-        if (!key || !key->wide()) {
-            list << QStringLiteral("G.") + field;
+            if (k.field == field) fetch = k.fetch;
+        for (const FetchedColumn& f : fetched)
+            if (f.field == field) fetch = f.fetch;
+        if (fetch.isEmpty()) {
+            list << QStringLiteral("G.") + q(field);
             continue;
         }
-        // Read back from the group's line; a header field through the line's bill.
-        const QString header = key->fetch.startsWith(QLatin1String("h."), Qt::CaseInsensitive)
+        // Read back from the row's line; a header field through the line's bill.
+        const QString header = fetch.startsWith(QLatin1String("h."), Qt::CaseInsensitive)
                                    ? QStringLiteral(" JOIN BUSBILL h ON h.BILLCODE=x.BILLCODE")
                                    : QString();
         list << QStringLiteral("(SELECT %1 FROM BUSBILL_2 x%2 WHERE x.RDB$DB_KEY=G.%3) AS %4")
-                    .arg(key->fetch, header, kLineKey, field);
+                    .arg(fetch, header, kLineKey, q(field));
     }
     QStringList by;
     for (const QString& field : order) {
-        by << QStringLiteral("G.") + field;
+        by << QStringLiteral("G.") + q(field);
         for (int i = 0; i < keys.size(); ++i)
             if (keys.at(i).field == field && keys.at(i).wide()) by << QStringLiteral("G.") + rankField(i);
     }
     return QStringLiteral("SELECT %1 FROM (%2) G ORDER BY %3")
-        .arg(list.join(QStringLiteral(", ")), groupsSql(conditions), by.join(QStringLiteral(", ")));
+        .arg(joined(list), groupsSql(conditions), joined(by));
 }
 
 }  // namespace report

@@ -24,6 +24,9 @@
 // the plain GROUP BY groups them; the text shown is then that of one of their lines.
 namespace report {
 
+// Fields are identifiers of the result: plain names as written (upper-cased by the engine), others
+// ("出库数量") quoted.
+//
 // A key expression longer than this many characters takes the slow, exact branch.
 constexpr int kNarrowKeyLength = 24;
 
@@ -52,14 +55,25 @@ struct GroupingValue {
     QString aggregate;
 };
 
+// A column shown but neither grouped nor ordered by: read back from the representative line x
+// or its bill header h, "h.CUSNAME".
+struct FetchedColumn {
+    QString field;
+    QString fetch;
+};
+
 struct NarrowGrouping {
-    QString lineAlias;            // alias of BUSBILL_2 in every source, "a"
-    QList<LineSource> sources;    // joined by UNION ALL
-    QList<GroupingKey> keys;      // the groups' keys
-    QStringList lineValues;       // names of the per-line values the sources give
-    QList<GroupingValue> values;  // the groups' values
-    QStringList order;            // key fields in the rows' order (a total order of the groups)
-    QStringList columns;          // key and value fields in the order of the result
+    // false: a listing, one row per line; the keys then only order the lines, lineValues are
+    // shown as they are and values stays empty.
+    bool grouped = true;
+    QString lineAlias;             // alias of BUSBILL_2 in every source, "a"
+    QList<LineSource> sources;     // joined by UNION ALL
+    QList<GroupingKey> keys;       // the groups' keys
+    QStringList lineValues;        // names of the narrow per-line values the sources give
+    QList<GroupingValue> values;   // the groups' values
+    QList<FetchedColumn> fetched;  // shown only
+    QStringList order;             // key fields in the rows' order (a total order of the rows)
+    QStringList columns;           // fields in the order of the result
 
     bool isEmpty() const { return sources.isEmpty(); }
 
