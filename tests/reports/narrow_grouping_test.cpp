@@ -40,6 +40,13 @@ const char* const kPlainIssueByGoods =
     " a.dDate BETWEEN :dDate1 AND :dDate2 %2 GROUP BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, "
     "b.spcolor, b.spsn ORDER BY %1, b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, b.spcolor, b.spsn";
 
+// The plain bill statistics: %1 the grouped columns, %2 their expressions, %3 the bill type, %4
+// and %5 the names of the sums.
+const char* const kPlainBillStatistics =
+    "SELECT %1, SUM(b.SpQty) AS \"%4\", SUM(b.SpMoney) AS \"%5\" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c "
+    "WHERE a.BillType='%3' AND a.BillCode=b.BillCode AND b.SpCode=c.SpCode AND a.dDate BETWEEN :dDate1 AND "
+    ":dDate2 GROUP BY %2 ORDER BY %2";
+
 // The plain movement details: every line of the period sorted with all its texts.
 const char* const kPlainInOutDetail =
     "SELECT * FROM  (SELECT a.ckname, a.BillCode,a.dDate, a.BillMan, '入库单' AS sType, a.ISSH, b.SH, "
@@ -240,6 +247,49 @@ TEST_F(NarrowGroupingTest, IssueStatisticsByGoodsEqualThePlainGrouping) {
                           QString::fromUtf8(kPlainIssueByGoods)
                               .arg(QString::fromLatin1(c.bucket), QStringLiteral(" AND b.SpName=:p0")),
                           params);
+    }
+}
+
+TEST_F(NarrowGroupingTest, BillStatisticsEqualThePlainGrouping) {
+    const QString goods = QStringLiteral(
+        "b.SpCode AS \"商品编码\", b.SpName AS \"%1\", b.SpKg AS \"规格型号\", b.SpDw AS \"单位\", b.SpColor "
+        "AS "
+        "\"颜色\", b.SpPinPai AS \"品牌\", b.SpSn AS \"条形码\"");
+    const QString goodsKeys =
+        QStringLiteral("b.SpCode, b.SpName, b.SpKg, b.SpDw, b.SpColor, b.SpPinPai, b.SpSn");
+    const struct {
+        const char* variant;
+        QString columns;
+        QString keys;
+    } groupings[] = {
+        {"按往来单位统计",
+         QStringLiteral("a.CusCode AS \"单位编码\", a.CusName AS \"单位名称\", ") + goods.arg("货品名称"),
+         QStringLiteral("a.CusCode, a.CusName, ") + goodsKeys},
+        {"按经手人统计", QStringLiteral("a.BillMan AS \"经手人\", ") + goods.arg("商品名称"),
+         QStringLiteral("a.BillMan, ") + goodsKeys},
+        {"按商品统计", goods.arg("商品名称"), goodsKeys},
+    };
+    const struct {
+        report::ReportDefinition report;
+        const char* type;
+        const char* qty;
+        const char* money;
+    } sides[] = {
+        {report::XSCountReport(), "CK", "出库数量", "出库金额"},
+        {report::CKCountReport(), "RK", "入库数量", "入库金额"},
+    };
+    for (const auto& side : sides) {
+        for (const auto& g : groupings) {
+            report::ReportRequest year;
+            year.begin = QDate(2024, 1, 1);
+            year.end = QDate(2024, 12, 31);
+            year.approval = report::Approval::All;
+            expectSameAsPlain(side.report.withVariant(QString::fromUtf8(g.variant)), year,
+                              QString::fromUtf8(kPlainBillStatistics)
+                                  .arg(g.columns, g.keys, QString::fromLatin1(side.type),
+                                       QString::fromUtf8(side.qty), QString::fromUtf8(side.money)),
+                              period("2024-01-01", "2024-12-31"));
+        }
     }
 }
 

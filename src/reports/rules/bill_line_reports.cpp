@@ -153,22 +153,33 @@ ReportVariant groupingOf(const Grouping& g, const BillSide& side) {
     const QString money = QString::fromUtf8(side.issue ? "出库金额" : "入库金额");
     ReportVariant v;
     v.text = QString::fromUtf8(g.text);
-    QStringList items, keys;
+    // Grouped over the header's (a) and the line's (b) texts, shown from the group's bill (h) and
+    // line (x).
+    NarrowGrouping n;
+    n.lineAlias = QStringLiteral("b");
+    LineSource lines;
+    lines.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
+    lines.where = periodLines(side);
+    lines.values = QStringList{QStringLiteral("b.SpQty"), QStringLiteral("b.SpMoney")};
+    n.sources = {lines};
     for (const auto& k : g.keys) {
-        items << QStringLiteral("%1 AS \"%2\"").arg(QLatin1String(k.first), QString::fromUtf8(k.second));
-        keys << QString::fromLatin1(k.first);
+        const QString expression = QString::fromLatin1(k.first);
+        const QString shown =
+            (expression.startsWith(QLatin1String("a.")) ? QStringLiteral("h.") : QStringLiteral("x.")) +
+            expression.mid(2);
+        n.keys << GroupingKey{QString::fromUtf8(k.second), expression, shown};
+        n.order << QString::fromUtf8(k.second);
         v.columns << Column(k.second, k.second);
     }
-    items << QStringLiteral("SUM(b.SpQty) AS \"%1\"").arg(qty)
-          << QStringLiteral("SUM(b.SpMoney) AS \"%1\"").arg(money);
+    n.lineValues = QStringList{QStringLiteral("XM_QTY"), QStringLiteral("XM_MONEY")};
+    n.values = {GroupingValue{qty, QStringLiteral("SUM(XM_QTY)")},
+                GroupingValue{money, QStringLiteral("SUM(XM_MONEY)")}};
+    // The grouped columns in their order: each row has its own place.
+    n.columns = n.order;
+    n.columns << qty << money;
+    v.statement.grouping = n;
     v.columns << Column(qty.toUtf8().constData(), qty.toUtf8().constData(), NumberFormat::Count, true)
               << Column(money.toUtf8().constData(), money.toUtf8().constData(), NumberFormat::Money, true);
-    v.statement.select = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
-                         QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
-    v.statement.where = periodLines(side);
-    v.statement.groupBy = QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", "));
-    // The grouped columns in their order: each row has its own place.
-    v.statement.orderBy = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     return v;
 }
 
