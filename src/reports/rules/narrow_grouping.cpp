@@ -49,6 +49,18 @@ QString NarrowGrouping::groupsSql(const QString& conditions) const {
             branches << QStringLiteral("SELECT ") + joined(list) + s.from + s.where + conditions +
                             (fits.isEmpty() ? QString() : QStringLiteral(" AND ") + branch);
         }
+        // A lone SELECT would be merged into the grouping above it, whose sort would then carry the
+        // base texts at full width again: a UNION ALL makes the stream its own narrow records.
+        // The empty branch reads no table in full (a bill line without bill code through the index)
+        // and gives a line's DB_KEY (a typed NULL there fails with a string truncation).
+        if (branches.size() == 1) {
+            QStringList nothing;
+            for (const GroupingKey& k : keys) nothing << QStringLiteral("NULL");
+            nothing << QStringLiteral("r.RDB$DB_KEY");
+            for (int i = 0; i < lineValues.size(); ++i) nothing << QStringLiteral("NULL");
+            branches
+                << QStringLiteral("SELECT %1 FROM BUSBILL_2 r WHERE r.BILLCODE IS NULL").arg(joined(nothing));
+        }
         return branches.join(QStringLiteral(" UNION ALL "));
     };
 
