@@ -69,6 +69,14 @@ const char* const kPlainInOutDetailByUnit =
     "b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  WHERE a.BillCode=b.BillCode AND a.billtype='CK' and "
     "a.dDate BETWEEN :dDate1 AND :dDate2  ) SPINOUT  WHERE 1=1 %1 ORDER BY DDATE, BILLCODE, SH";
 
+// The plain line details of a bill type (%2): every header and line column sorted with its texts.
+const char* const kPlainLineDetail =
+    "SELECT a.*, b.BILLCODE AS BILLCODE_1, b.SH, b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPSN, b.SPPINPAI, "
+    "b.SPCOLOR, b.SPPRICE, b.SPQTY, b.JK, b.JKPRICE, b.SPMONEY, b.SPINPRICE, b.SPINMONEY, b.SPNOTE, "
+    "b.FIELD1_2, b.FIELD2_2, b.FIELD3_2, b.FIELD4_2, b.FIELD5_2, c.CLASSID FROM BUSBILL a, BUSBILL_2 b, "
+    "ZLSPINFO c WHERE a.BillType='%2' AND a.BillCode=b.BillCode AND b.SpCode=c.SpCode AND a.dDate BETWEEN "
+    ":dDate1 AND :dDate2 %1 ORDER BY a.dDate, a.BillCode, b.SH";
+
 // Bill codes longer than the narrow keys, equal in their first 29 characters, on one day with a
 // short code of that day (the bill type is the code's start).
 const char* const kLongBill2 = "RK.20240305-00001-IMPORTED-AB-2";
@@ -193,21 +201,24 @@ TEST_F(NarrowGroupingTest, InOutSummaryEqualsThePlainGrouping) {
                       QString::fromUtf8(kPlainInOutSum).arg(QStringLiteral(" AND T.SpName=:p0")), params);
 }
 
-TEST_F(NarrowGroupingTest, MovementDetailsEqualThePlainListing) {
+TEST_F(NarrowGroupingTest, LineListingsEqualThePlainListing) {
     const struct {
         report::ReportDefinition definition;
-        const char* plain;
+        QString plain;
     } cases[] = {
-        {report::InOutDetailReport(), kPlainInOutDetail},
-        {report::InOutDetailByUnitReport(), kPlainInOutDetailByUnit},
+        {report::InOutDetailReport(), QString::fromUtf8(kPlainInOutDetail)},
+        {report::InOutDetailByUnitReport(), QString::fromUtf8(kPlainInOutDetailByUnit)},
+        {report::SXCHDetailReport(),
+         QString::fromUtf8(kPlainLineDetail).arg(QStringLiteral("%1"), QStringLiteral("CK"))},
+        {report::CKJHDetailReport(),
+         QString::fromUtf8(kPlainLineDetail).arg(QStringLiteral("%1"), QStringLiteral("RK"))},
     };
     for (const auto& c : cases) {
         report::ReportRequest march;
         march.begin = QDate(2024, 3, 1);
         march.end = QDate(2024, 3, 31);
         march.approval = report::Approval::All;
-        expectSameAsPlain(c.definition, march, QString::fromUtf8(c.plain).arg(QString()),
-                          period("2024-03-01", "2024-03-31"));
+        expectSameAsPlain(c.definition, march, c.plain.arg(QString()), period("2024-03-01", "2024-03-31"));
 
         // The approval choice and a filter narrow the lines before they are ordered.
         report::ReportRequest approved = march;
@@ -216,8 +227,7 @@ TEST_F(NarrowGroupingTest, MovementDetailsEqualThePlainListing) {
         QVariantMap params = period("2024-03-01", "2024-03-31");
         params.insert(QStringLiteral("p0"), QStringLiteral("分仓"));
         expectSameAsPlain(c.definition, approved,
-                          QString::fromUtf8(c.plain).arg(QStringLiteral(" AND CKNAME=:p0 AND ISSH=TRUE")),
-                          params);
+                          c.plain.arg(QStringLiteral(" AND CKNAME=:p0 AND ISSH=TRUE")), params);
     }
 }
 

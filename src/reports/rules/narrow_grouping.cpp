@@ -1,5 +1,6 @@
 #include "reports/rules/narrow_grouping.h"
 
+#include "data/fb/connection.h"
 #include "reports/rules/report_query.h"
 
 namespace report {
@@ -116,6 +117,19 @@ QString NarrowGrouping::groupsSql(const QString& conditions) const {
 }
 
 QString NarrowGrouping::rowsSql(const QString& conditions) const {
+    QStringList by;
+    for (const QString& field : order) {
+        by << QStringLiteral("G.") + q(field);
+        for (int i = 0; i < keys.size(); ++i)
+            if (keys.at(i).field == field && keys.at(i).wide()) by << QStringLiteral("G.") + rankField(i);
+    }
+    if (!shownSelect.isEmpty())
+        return QStringLiteral(
+                   "SELECT %1 FROM (SELECT %2 G.* FROM (%3) G ORDER BY %4) G JOIN BUSBILL_2 x ON "
+                   "x.RDB$DB_KEY=G.%5 JOIN BUSBILL h ON h.BILLCODE=x.BILLCODE ORDER BY %4")
+            .arg(shownSelect, QLatin1String(fb::kPageWindowMarker), groupsSql(conditions), joined(by),
+                 kLineKey);
+
     QStringList list;
     for (const QString& field : columns) {
         QString fetch;
@@ -133,12 +147,6 @@ QString NarrowGrouping::rowsSql(const QString& conditions) const {
                                    : QString();
         list << QStringLiteral("(SELECT %1 FROM BUSBILL_2 x%2 WHERE x.RDB$DB_KEY=G.%3) AS %4")
                     .arg(fetch, header, kLineKey, q(field));
-    }
-    QStringList by;
-    for (const QString& field : order) {
-        by << QStringLiteral("G.") + q(field);
-        for (int i = 0; i < keys.size(); ++i)
-            if (keys.at(i).field == field && keys.at(i).wide()) by << QStringLiteral("G.") + rankField(i);
     }
     return QStringLiteral("SELECT %1 FROM (%2) G ORDER BY %3")
         .arg(joined(list), groupsSql(conditions), joined(by));

@@ -74,6 +74,11 @@ struct NarrowGrouping {
     QList<FetchedColumn> fetched;  // shown only
     QStringList order;             // key fields in the rows' order (a total order of the rows)
     QStringList columns;           // fields in the order of the result
+    // Instead of columns: the select list of the rows with the page's lines joined back, e.g.
+    // "h.*, x.SH, G.CLASSID" (h the bill, x the line, G the narrow row). The page window goes
+    // into the narrow rows' ordered stream (fb::kPageWindowMarker), so that only the lines of the
+    // page are read back and sorted again with their texts.
+    QString shownSelect;
 
     bool isEmpty() const { return sources.isEmpty(); }
 
