@@ -77,11 +77,27 @@ const char* const kPlainLineDetail =
     "ZLSPINFO c WHERE a.BillType='%2' AND a.BillCode=b.BillCode AND b.SpCode=c.SpCode AND a.dDate BETWEEN "
     ":dDate1 AND :dDate2 %1 ORDER BY a.dDate, a.BillCode, b.SH";
 
+// The plain line and bill profits: approved issue lines sorted with their texts, and grouped by
+// every header column shown.
+const char* const kPlainLineProfit =
+    "SELECT a.dDate, b.BillCode, a.CusCode, a.CusName, a.BillMan, b.SpCode, b.SpName, b.SpKg, b.SpDw, "
+    "b.SpPinPai, b.SpColor, b.SpSn, b.SpQty, b.SpPrice, b.JK, b.JKPrice, b.SpMoney, b.SpInPrice AS "
+    "MyPrice, b.SpInMoney, COALESCE(b.SpMoney,0)-COALESCE(b.SpInMoney,0) AS MyMoney FROM BUSBILL a, "
+    "BUSBILL_2 b, ZLSPINFO c WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE AND "
+    "b.SpCode=c.SpCode AND a.dDate BETWEEN :dDate1 AND :dDate2 %1 ORDER BY a.dDate, b.BillCode, b.SH";
+const char* const kPlainBillProfit =
+    "SELECT a.BillCode, a.dDate, a.CusCode, a.CusName, a.BillMan, a.BillMoney, a.YhMoney, a.YsMoney, "
+    "SUM(COALESCE(b.SpInMoney,0)) AS SpInMoney, COALESCE(a.YsMoney,0)-SUM(COALESCE(b.SpInMoney,0)) AS "
+    "MyMoney FROM BUSBILL a, BUSBILL_2 b WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE "
+    "AND a.dDate BETWEEN :dDate1 AND :dDate2 %1 GROUP BY a.BillCode, a.dDate, a.CusCode, a.CusName, "
+    "a.BillMan, a.BillMoney, a.YhMoney, a.YsMoney ORDER BY a.dDate, a.BillCode";
+
 // Bill codes longer than the narrow keys, equal in their first 29 characters, on one day with a
 // short code of that day (the bill type is the code's start).
 const char* const kLongBill2 = "RK.20240305-00001-IMPORTED-AB-2";
 const char* const kLongBill1 = "RK.20240305-00001-IMPORTED-AB-1";
-const char* const kLongIssue = "CK.20240305-00001-IMPORTED-AB-1";
+const char* const kLongIssue1 = "CK.20240305-00001-IMPORTED-AB-1";
+const char* const kLongIssue0 = "CK.20240305-00001-IMPORTED-AB-0";
 
 // 25 characters each: longer than the narrow keys (24), equal in their first 24.
 const char* const kLongA = "超长名称的商品甲乙丙丁戊己庚辛壬癸子丑寅卯辰巳午一";
@@ -124,9 +140,8 @@ protected:
                  {"S001", kLongB, "1", "3", "3"},
                  {kLongCode2, kLongA, nullptr, "1", "0"},
                  {"S001", kFits, "1", "3", "3"}});
-        for (const char* code : {kLongBill2, kLongBill1, kLongIssue})
-            addBill(tx, code, "2024-03-05", "分仓", code != kLongIssue, "王五", "K002", "客户乙",
-                    "2024-03-05 10:00:00",
+        for (const char* code : {kLongBill2, kLongBill1, kLongIssue1, kLongIssue0})
+            addBill(tx, code, "2024-03-05", "分仓", true, "王五", "K002", "客户乙", "2024-03-05 10:00:00",
                     {{"S002", "雪碧", "2", "1.5", "3"}, {"S001", kLongA, "1", "2", "2"}});
         addBill(tx, "CK.20240405-00001", "2024-04-05", "分仓", true, "李四", "K002", "客户乙",
                 "2024-04-05 09:00:00",
@@ -228,6 +243,29 @@ TEST_F(NarrowGroupingTest, LineListingsEqualThePlainListing) {
         params.insert(QStringLiteral("p0"), QStringLiteral("分仓"));
         expectSameAsPlain(c.definition, approved,
                           c.plain.arg(QStringLiteral(" AND CKNAME=:p0 AND ISSH=TRUE")), params);
+    }
+}
+
+TEST_F(NarrowGroupingTest, ProfitsEqualThePlainStatements) {
+    const struct {
+        report::ReportDefinition definition;
+        const char* plain;
+    } cases[] = {
+        {report::SpLRReport(), kPlainLineProfit},
+        {report::BillLRSumReport(), kPlainBillProfit},
+    };
+    for (const auto& c : cases) {
+        report::ReportRequest march;
+        march.begin = QDate(2024, 3, 1);
+        march.end = QDate(2024, 3, 31);
+        expectSameAsPlain(c.definition, march, QString::fromUtf8(c.plain).arg(QString()),
+                          period("2024-03-01", "2024-03-31"));
+        report::ReportRequest unit = march;
+        unit.set(QStringLiteral("btnUnit"), QStringLiteral("客户乙"));
+        QVariantMap params = period("2024-03-01", "2024-03-31");
+        params.insert(QStringLiteral("p0"), QStringLiteral("客户乙"));
+        expectSameAsPlain(c.definition, unit,
+                          QString::fromUtf8(c.plain).arg(QStringLiteral(" AND a.CusName=:p0")), params);
     }
 }
 
