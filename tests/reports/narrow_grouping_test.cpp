@@ -92,6 +92,18 @@ const char* const kPlainBillProfit =
     "AND a.dDate BETWEEN :dDate1 AND :dDate2 %1 GROUP BY a.BillCode, a.dDate, a.CusCode, a.CusName, "
     "a.BillMan, a.BillMoney, a.YhMoney, a.YsMoney ORDER BY a.dDate, a.BillCode";
 
+// The plain totals of bill headers: per trading unit of a bill type (%2), and the issue totals
+// per %2.
+const char* const kPlainOutstanding =
+    "SELECT CusCode, CusName, SUM(BillMoney) AS BillMoney, SUM(YhMoney) AS YhMoney, SUM(YsMoney) AS "
+    "YsMoney, SUM(GetedMoney) AS GetedMoney, SUM(YsMoney-COALESCE(GetedMoney,0)) AS NoGetMoney FROM BusBill "
+    "WHERE ISSH=TRUE AND BillType='%2' AND dDate BETWEEN :dDate1 AND :dDate2 %1 GROUP BY CusCode, CusName "
+    "ORDER BY CusCode, CusName";
+const char* const kPlainIssueTotals =
+    "SELECT %2, SUM(BILLMONEY) AS BILLMONEY, SUM(BILLQTY) AS BILLQTY, SUM(YHMONEY) AS YHMONEY, SUM(YSMONEY) "
+    "AS YSMONEY, SUM(GETEDMONEY) AS GETEDMONEY FROM BUSBILL WHERE BillType='CK' AND dDate BETWEEN :dDate1 "
+    "AND :dDate2 %1 GROUP BY %2 ORDER BY %2";
+
 // Bill codes longer than the narrow keys, equal in their first 29 characters, on one day with a
 // short code of that day (the bill type is the code's start).
 const char* const kLongBill2 = "RK.20240305-00001-IMPORTED-AB-2";
@@ -140,8 +152,15 @@ protected:
                  {"S001", kLongB, "1", "3", "3"},
                  {kLongCode2, kLongA, nullptr, "1", "0"},
                  {"S001", kFits, "1", "3", "3"}});
-        for (const char* code : {kLongBill2, kLongBill1, kLongIssue1, kLongIssue0})
-            addBill(tx, code, "2024-03-05", "分仓", true, "王五", "K002", "客户乙", "2024-03-05 10:00:00",
+        // Trading units, and one handler, whose names are longer than the narrow keys.
+        const struct {
+            const char *code, *unit, *man;
+        } longBills[] = {{kLongBill2, kLongB, "王五"},
+                         {kLongBill1, kLongA, "王五"},
+                         {kLongIssue1, kLongA, "王五"},
+                         {kLongIssue0, kLongB, kLongB}};
+        for (const auto& b : longBills)
+            addBill(tx, b.code, "2024-03-05", "分仓", true, b.man, "K002", b.unit, "2024-03-05 10:00:00",
                     {{"S002", "雪碧", "2", "1.5", "3"}, {"S001", kLongA, "1", "2", "2"}});
         addBill(tx, "CK.20240405-00001", "2024-04-05", "分仓", true, "李四", "K002", "客户乙",
                 "2024-04-05 09:00:00",
@@ -266,6 +285,29 @@ TEST_F(NarrowGroupingTest, ProfitsEqualThePlainStatements) {
         params.insert(QStringLiteral("p0"), QStringLiteral("客户乙"));
         expectSameAsPlain(c.definition, unit,
                           QString::fromUtf8(c.plain).arg(QStringLiteral(" AND a.CusName=:p0")), params);
+    }
+}
+
+TEST_F(NarrowGroupingTest, BillHeaderTotalsEqualThePlainGrouping) {
+    const struct {
+        report::ReportDefinition definition;
+        QString plain;
+    } cases[] = {
+        {report::YsGetCountReport(),
+         QString::fromUtf8(kPlainOutstanding).arg(QStringLiteral("%1"), QStringLiteral("CK"))},
+        {report::YfGetCountReport(),
+         QString::fromUtf8(kPlainOutstanding).arg(QStringLiteral("%1"), QStringLiteral("RK"))},
+        {report::KhSumReport(),
+         QString::fromUtf8(kPlainIssueTotals).arg(QStringLiteral("%1"), QStringLiteral("CUSCODE, CUSNAME"))},
+        {report::EmpSumReport(),
+         QString::fromUtf8(kPlainIssueTotals).arg(QStringLiteral("%1"), QStringLiteral("BILLMAN"))},
+    };
+    for (const auto& c : cases) {
+        report::ReportRequest year;
+        year.begin = QDate(2024, 1, 1);
+        year.end = QDate(2024, 12, 31);
+        year.approval = report::Approval::All;
+        expectSameAsPlain(c.definition, year, c.plain.arg(QString()), period("2024-01-01", "2024-12-31"));
     }
 }
 

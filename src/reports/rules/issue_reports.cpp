@@ -204,14 +204,25 @@ ReportDefinition issueTotals(ReportDefinition r, const QString& keys, ReportFilt
                              QList<ReportColumn> keyColumns, bool qtyLast) {
     r.captionTable.clear();
     r.approvalColumn = QStringLiteral("ISSH");
-    r.statement.select =
-        QStringLiteral(
-            "SELECT %1, SUM(BILLMONEY) AS BILLMONEY, SUM(BILLQTY) AS BILLQTY, SUM(YHMONEY) AS "
-            "YHMONEY, SUM(YSMONEY) AS YSMONEY, SUM(GETEDMONEY) AS GETEDMONEY FROM BUSBILL  ")
-            .arg(keys);
-    r.statement.where = QStringLiteral(" WHERE BillType='CK' AND dDate BETWEEN :dDate1 AND :dDate2");
-    r.statement.groupBy = QStringLiteral(" GROUP BY ") + keys;
-    r.statement.orderBy = QStringLiteral(" ORDER BY ") + keys;
+    // Grouped over the narrowed keys, shown from one bill of each group.
+    NarrowGrouping g;
+    g.rowTable = QStringLiteral("BUSBILL");
+    g.lineAlias = QStringLiteral("a");
+    LineSource bills;
+    bills.from = QStringLiteral(" FROM BUSBILL a");
+    bills.where = QStringLiteral(" WHERE BillType='CK' AND dDate BETWEEN :dDate1 AND :dDate2");
+    g.lineValues =
+        QStringList{QStringLiteral("BILLMONEY"), QStringLiteral("BILLQTY"), QStringLiteral("YHMONEY"),
+                    QStringLiteral("YSMONEY"), QStringLiteral("GETEDMONEY")};
+    bills.values = g.lineValues;
+    g.sources = {bills};
+    for (const QString& key : keys.split(QStringLiteral(", "))) {
+        g.keys << GroupingKey{key, QStringLiteral("a.") + key, QStringLiteral("x.") + key};
+        g.order << key;
+    }
+    for (const QString& v : g.lineValues) g.values << GroupingValue{v, QStringLiteral("SUM(%1)").arg(v)};
+    g.columns = g.order + g.lineValues;
+    r.statement.grouping = g;
     r.filters = {filter};
     const ReportColumn qty = column("BILLQTY", "送货总数量", NumberFormat::Count, true);
     r.columns = keyColumns;

@@ -37,15 +37,31 @@ ReportFilter billFieldCaption(ReportFilter f, const char* field, const char* fla
 ReportDefinition outstandingOf(ReportDefinition r, const char* type, const char* flag, const char* due,
                                const char* settled, const char* open) {
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT CusCode, CusName, SUM(BillMoney) AS BillMoney, SUM(YhMoney) AS YhMoney, SUM(YsMoney) AS "
-        "YsMoney, SUM(GetedMoney) AS GetedMoney, SUM(YsMoney-COALESCE(GetedMoney,0)) AS NoGetMoney FROM "
-        "BusBill");
-    r.statement.where =
-        QStringLiteral(" WHERE ISSH=TRUE AND BillType='%1' AND dDate BETWEEN :dDate1 AND :dDate2")
-            .arg(QLatin1String(type));
-    r.statement.groupBy = QStringLiteral(" GROUP BY CusCode, CusName");
-    r.statement.orderBy = QStringLiteral(" ORDER BY CusCode, CusName");
+    // Grouped over the narrowed unit code and name, shown from one bill of each unit.
+    NarrowGrouping g;
+    g.rowTable = QStringLiteral("BUSBILL");
+    g.lineAlias = QStringLiteral("a");
+    LineSource bills;
+    bills.from = QStringLiteral(" FROM BusBill a");
+    bills.where = QStringLiteral(" WHERE ISSH=TRUE AND BillType='%1' AND dDate BETWEEN :dDate1 AND :dDate2")
+                      .arg(QLatin1String(type));
+    bills.values =
+        QStringList{QStringLiteral("BillMoney"), QStringLiteral("YhMoney"), QStringLiteral("YsMoney"),
+                    QStringLiteral("GetedMoney"), QStringLiteral("YsMoney-COALESCE(GetedMoney,0)")};
+    g.sources = {bills};
+    g.keys = {
+        GroupingKey{QStringLiteral("CUSCODE"), QStringLiteral("a.CusCode"), QStringLiteral("x.CUSCODE")},
+        GroupingKey{QStringLiteral("CUSNAME"), QStringLiteral("a.CusName"), QStringLiteral("x.CUSNAME")}};
+    g.lineValues =
+        QStringList{QStringLiteral("BILLMONEY"), QStringLiteral("YHMONEY"), QStringLiteral("YSMONEY"),
+                    QStringLiteral("GETEDMONEY"), QStringLiteral("NOGET")};
+    for (int i = 0; i < 4; ++i)
+        g.values << GroupingValue{g.lineValues.at(i), QStringLiteral("SUM(%1)").arg(g.lineValues.at(i))};
+    g.values << GroupingValue{QStringLiteral("NOGETMONEY"), QStringLiteral("SUM(NOGET)")};
+    g.order = QStringList{QStringLiteral("CUSCODE"), QStringLiteral("CUSNAME")};
+    g.columns = g.order;
+    for (const GroupingValue& v : g.values) g.columns << v.field;
+    r.statement.grouping = g;
     ReportFilter unit = filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"),
                                              QStringLiteral("单位名称"), QStringLiteral("CusName"), false);
     unit.typing = false;

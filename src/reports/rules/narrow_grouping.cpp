@@ -52,15 +52,15 @@ QString NarrowGrouping::groupsSql(const QString& conditions) const {
         }
         // A lone SELECT would be merged into the grouping above it, whose sort would then carry the
         // base texts at full width again: a UNION ALL makes the stream its own narrow records.
-        // The empty branch reads no table in full (a bill line without bill code through the index)
+        // The empty branch reads no table in full (a row without bill code through the index)
         // and gives a line's DB_KEY (a typed NULL there fails with a string truncation).
         if (branches.size() == 1) {
             QStringList nothing;
             for (const GroupingKey& k : keys) nothing << QStringLiteral("NULL");
             nothing << QStringLiteral("r.RDB$DB_KEY");
             for (int i = 0; i < lineValues.size(); ++i) nothing << QStringLiteral("NULL");
-            branches
-                << QStringLiteral("SELECT %1 FROM BUSBILL_2 r WHERE r.BILLCODE IS NULL").arg(joined(nothing));
+            branches << QStringLiteral("SELECT %1 FROM %2 r WHERE r.BILLCODE IS NULL")
+                            .arg(joined(nothing), rowTable);
         }
         return branches.join(QStringLiteral(" UNION ALL "));
     };
@@ -125,10 +125,10 @@ QString NarrowGrouping::rowsSql(const QString& conditions) const {
     }
     if (!shownSelect.isEmpty())
         return QStringLiteral(
-                   "SELECT %1 FROM (SELECT %2 G.* FROM (%3) G ORDER BY %4) G JOIN BUSBILL_2 x ON "
-                   "x.RDB$DB_KEY=G.%5 JOIN BUSBILL h ON h.BILLCODE=x.BILLCODE ORDER BY %4")
+                   "SELECT %1 FROM (SELECT %2 G.* FROM (%3) G ORDER BY %4) G JOIN %5 x ON "
+                   "x.RDB$DB_KEY=G.%6 JOIN BUSBILL h ON h.BILLCODE=x.BILLCODE ORDER BY %4")
             .arg(shownSelect, QLatin1String(fb::kPageWindowMarker), groupsSql(conditions), joined(by),
-                 kLineKey);
+                 rowTable, kLineKey);
 
     QStringList list;
     for (const QString& field : columns) {
@@ -145,8 +145,8 @@ QString NarrowGrouping::rowsSql(const QString& conditions) const {
         const QString header = fetch.startsWith(QLatin1String("h."), Qt::CaseInsensitive)
                                    ? QStringLiteral(" JOIN BUSBILL h ON h.BILLCODE=x.BILLCODE")
                                    : QString();
-        list << QStringLiteral("(SELECT %1 FROM BUSBILL_2 x%2 WHERE x.RDB$DB_KEY=G.%3) AS %4")
-                    .arg(fetch, header, kLineKey, q(field));
+        list << QStringLiteral("(SELECT %1 FROM %2 x%3 WHERE x.RDB$DB_KEY=G.%4) AS %5")
+                    .arg(fetch, rowTable, header, kLineKey, q(field));
     }
     return QStringLiteral("SELECT %1 FROM (%2) G ORDER BY %3")
         .arg(joined(list), groupsSql(conditions), joined(by));

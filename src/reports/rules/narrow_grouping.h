@@ -66,7 +66,10 @@ struct NarrowGrouping {
     // false: a listing, one row per line; the keys then only order the lines, lineValues are
     // shown as they are and values stays empty.
     bool grouped = true;
-    QString lineAlias;             // alias of BUSBILL_2 in every source, "a"
+    QString lineAlias;  // alias of the row table in every source, "a"
+    // The table whose rows the sources give (its RDB$DB_KEY is carried and the texts are read back
+    // from it as x): the bill lines, or the bills themselves for reports over bill headers.
+    QString rowTable = QStringLiteral("BUSBILL_2");
     QList<LineSource> sources;     // joined by UNION ALL
     QList<GroupingKey> keys;       // the groups' keys
     QStringList lineValues;        // names of the narrow per-line values the sources give
