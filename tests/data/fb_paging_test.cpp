@@ -14,8 +14,9 @@ class FbPaging : public ::testing::Test {
 protected:
     void SetUp() override {
         con = db.connect();
-        con.execute("CREATE TABLE T (ID INTEGER NOT NULL, NAME VARCHAR(20), KIND VARCHAR(2), YSMONEY NUMERIC(18,4),"
-                    " GETEDMONEY NUMERIC(18,4))");
+        con.execute(
+            "CREATE TABLE T (ID INTEGER NOT NULL, NAME VARCHAR(20), KIND VARCHAR(2), YSMONEY NUMERIC(18,4),"
+            " GETEDMONEY NUMERIC(18,4))");
         con.execute("CREATE TABLE K (KIND VARCHAR(2), NAME VARCHAR(20))");
         con.execute("INSERT INTO K VALUES ('CK', 'issue')");
         // Stored in an order unlike the sort order, so that storage order cannot pass for it.
@@ -50,7 +51,12 @@ protected:
 
 TEST_F(FbPaging, WindowsOverAnOrderedStatement) {
     const QString asc = QStringLiteral("SELECT * FROM T WHERE KIND = :k ORDER BY ID");
-    const QString desc = QStringLiteral("SELECT ID, NAME FROM T WHERE KIND = :k ORDER BY NAME DESC -- newest first");
+    const QString desc =
+        QStringLiteral("SELECT ID, NAME FROM T WHERE KIND = :k ORDER BY NAME DESC -- newest first");
+    // The window goes where the statement marks it: the page of the inner order, shown reversed.
+    const QString marked = QStringLiteral("SELECT P.ID FROM (SELECT ") +
+                           QLatin1String(fb::kPageWindowMarker) +
+                           QStringLiteral(" ID FROM T WHERE KIND = :k ORDER BY ID) P ORDER BY P.ID DESC");
     struct Case {
         const QString* sql;
         int page;
@@ -66,6 +72,9 @@ TEST_F(FbPaging, WindowsOverAnOrderedStatement) {
         {&desc, 0, 5, range(23, 19, -1)},
         {&desc, 2, 5, range(13, 9, -1)},
         {&desc, 4, 5, range(3, 1, -1)},
+        {&marked, 0, 5, range(5, 1, -1)},
+        {&marked, 1, 5, range(10, 6, -1)},
+        {&marked, 4, 5, range(23, 21, -1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1 page %2 size %3").arg(*c.sql).arg(c.page).arg(c.size).toStdString());
@@ -84,7 +93,16 @@ TEST_F(FbPaging, StatementsThatCannotBeWrappedStillGetTheWindow) {
     EXPECT_EQ(ids(con.queryPage(join, {}, 0, 2)), range(23, 22, -1));
     // A statement ending in ";" and a row lock.
     EXPECT_EQ(ids(con.queryPage("SELECT ID FROM T ORDER BY ID;", {}, 5, 2)), QList<int>({6, 7}));
-    EXPECT_EQ(ids(con.queryPage("SELECT ID FROM T WHERE ID < 5 ORDER BY ID WITH LOCK", {}, 1, 2)), QList<int>({2, 3}));
+    EXPECT_EQ(ids(con.queryPage("SELECT ID FROM T WHERE ID < 5 ORDER BY ID WITH LOCK", {}, 1, 2)),
+              QList<int>({2, 3}));
+}
+
+TEST_F(FbPaging, AMarkedStatementRunsWholeWithoutAWindow) {
+    const QString marked = QStringLiteral("SELECT P.ID FROM (SELECT ") +
+                           QLatin1String(fb::kPageWindowMarker) +
+                           QStringLiteral(" ID FROM T ORDER BY ID) P ORDER BY P.ID DESC");
+    EXPECT_EQ(ids(con.query(marked)), range(23, 1, -1));
+    EXPECT_EQ(ids(con.queryPage(marked, {}, 0, -1)), range(23, 1, -1));
 }
 
 TEST_F(FbPaging, ReopenMovesTheWindowAndKeepsComputedColumnsAndFormats) {

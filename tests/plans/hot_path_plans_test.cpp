@@ -25,10 +25,8 @@
 
 namespace {
 
-// The data layer puts a page window around a list statement this way.
-QString windowed(const QString& sql, int skip) {
-    return QStringLiteral("SELECT FIRST 50 SKIP %1 * FROM (\n").arg(skip) + sql + QStringLiteral("\n)");
-}
+// A list statement with the data layer's page window.
+QString windowed(const QString& sql, int skip) { return fb::WindowedSql(sql, skip, 50); }
 
 // A report's page statement (rows) or whole-result totals for filters given as key/value pairs.
 report::SqlStatement reportSql(const report::ReportDefinition& r, const QList<QPair<QString, QString>>& filters,

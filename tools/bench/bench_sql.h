@@ -8,14 +8,12 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "data/fb/connection.h"
 #include "data/fb/named_sql.h"
 
-// The derived-table form in which the data layer applies a page window to a statement.
-inline QString windowed(const QString& sql, int skip, int rows) {
-    QString head = QStringLiteral("SELECT FIRST %1").arg(rows);
-    if (skip > 0) head += QStringLiteral(" SKIP %1").arg(skip);
-    return head + QStringLiteral(" * FROM (\n") + sql.trimmed() + QStringLiteral("\n)");
-}
+// The text with which the data layer applies a page window to a statement (its window marker
+// replaced, or the statement as a derived table).
+inline QString windowed(const QString& sql, int skip, int rows) { return fb::WindowedSql(sql, skip, rows); }
 
 // Positional text and the values in marker order, from named values.
 struct Positional {

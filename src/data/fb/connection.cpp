@@ -20,7 +20,9 @@ const ConnectParams& emptyParams() {
 
 // Builds the attach/create parameter block.
 QByteArray databaseParams(const ConnectParams& p, bool create, int pageSize) {
-    IXpbBuilder* dpb = call([](ThrowStatusWrapper* st) { return detail::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0); });
+    IXpbBuilder* dpb = call([](ThrowStatusWrapper* st) {
+        return detail::util()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+    });
     struct Dispose {
         IXpbBuilder* b;
         ~Dispose() { b->dispose(); }
@@ -38,7 +40,8 @@ QByteArray databaseParams(const ConnectParams& p, bool create, int pageSize) {
             // Every account set stores its text as UNICODE_FSS.
             dpb->insertString(st, isc_dpb_set_db_charset, "UNICODE_FSS");
         }
-        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(st)), static_cast<int>(dpb->getBufferLength(st)));
+        return QByteArray(reinterpret_cast<const char*>(dpb->getBuffer(st)),
+                          static_cast<int>(dpb->getBufferLength(st)));
     });
 }
 
@@ -52,18 +55,22 @@ IAttachment* withDispatcher(F&& f) {
     return f(dispatcher);
 }
 
-// "SELECT FIRST n SKIP m * FROM (<sql>)": the caller's text stays as it is inside.
-QString windowedSql(const QString& sql, int skip, int maxRows) {
+}  // namespace
+
+QString WindowedSql(const QString& sql, int skip, int maxRows) {
+    QString window;
+    if (maxRows >= 0) window += QStringLiteral(" FIRST %1").arg(maxRows);
+    if (skip > 0) window += QStringLiteral(" SKIP %1").arg(skip);
+    if (sql.contains(QLatin1String(kPageWindowMarker))) {
+        QString placed = sql;
+        return placed.replace(QLatin1String(kPageWindowMarker), window);
+    }
+    // "SELECT FIRST n SKIP m * FROM (<sql>)": the caller's text stays as it is inside.
     QString inner = sql.trimmed();
     while (inner.endsWith(QLatin1Char(';'))) inner = inner.chopped(1).trimmed();
-    QString head = QStringLiteral("SELECT");
-    if (maxRows >= 0) head += QStringLiteral(" FIRST %1").arg(maxRows);
-    if (skip > 0) head += QStringLiteral(" SKIP %1").arg(skip);
     // The line breaks keep a trailing "--" comment of the caller from swallowing the ")".
-    return head + QStringLiteral(" * FROM (\n") + inner + QStringLiteral("\n)");
+    return QStringLiteral("SELECT") + window + QStringLiteral(" * FROM (\n") + inner + QStringLiteral("\n)");
 }
-
-}  // namespace
 
 Connection::Connection() : core_(std::make_shared<detail::AttachmentCore>()) {}
 
@@ -142,7 +149,7 @@ DataSet Connection::queryPage(const QString& sql, const QVariantMap& params, int
     std::optional<Statement> windowed;
     if (skip > 0 || maxRows >= 0) {
         try {
-            windowed.emplace(transaction, windowedSql(sql, skip, maxRows));
+            windowed.emplace(transaction, WindowedSql(sql, skip, maxRows));
         } catch (const Error& e) {
             // Not every statement can stand as a derived table; those get the window while
             // fetching. A lost connection is not such a case.

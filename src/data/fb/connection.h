@@ -10,6 +10,15 @@
 
 namespace fb {
 
+// Where a statement wants its page window: right after one of its SELECT keywords, typically of
+// a derived table that orders narrow keys before the wide columns are joined to the rows of the
+// page. WindowedSql replaces it with "FIRST n SKIP m"; run without a window it is a comment.
+inline constexpr char kPageWindowMarker[] = "/*XM:PAGE*/";
+
+// The statement with a page window: the marker replaced, or without one the statement as a
+// derived table "SELECT FIRST n SKIP m * FROM (<sql>)", which keeps its ORDER BY.
+QString WindowedSql(const QString& sql, int skip, int maxRows);
+
 namespace detail {
 struct AttachmentCore;
 }
@@ -48,9 +57,8 @@ public:
     // sql and params as its source.
     DataSet query(const QString& sql, const QVariantMap& params = {});
     // As query(), but skips the first `skip` rows and returns at most `maxRows` rows
-    // (maxRows < 0: no limit). The caller's statement text is not altered: it runs as a
-    // derived table "SELECT FIRST n SKIP m * FROM (<sql>)", which keeps its ORDER BY; a
-    // statement that cannot stand as a derived table (duplicate column names, WITH LOCK, ...)
+    // (maxRows < 0: no limit), the statement windowed by WindowedSql; a statement without the
+    // window marker that cannot stand as a derived table (duplicate column names, WITH LOCK, ...)
     // runs as it is and the window is applied while fetching. The DataSet remembers source
     // and window.
     DataSet queryPage(const QString& sql, const QVariantMap& params, int skip, int maxRows);

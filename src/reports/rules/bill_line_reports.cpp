@@ -96,20 +96,37 @@ QString periodLines(const BillSide& side) {
         .arg(QLatin1String(side.type));
 }
 
-// Every header column, every line column (the line's bill code as BILLCODE_1) and the goods
-// category.
-const char* const kDetailSelect =
-    "SELECT a.*, b.BILLCODE AS BILLCODE_1, b.SH, b.SPCODE, b.SPNAME, b.SPKG, b.SPDW, b.SPSN, b.SPPINPAI, "
-    "b.SPCOLOR, b.SPPRICE, b.SPQTY, b.JK, b.JKPRICE, b.SPMONEY, b.SPINPRICE, b.SPINMONEY, b.SPNOTE, "
-    "b.FIELD1_2, b.FIELD2_2, b.FIELD3_2, b.FIELD4_2, b.FIELD5_2, c.CLASSID FROM BUSBILL a, BUSBILL_2 b, "
-    "ZLSPINFO c";
+// The lines of the side's bills in the period, in date, bill and line order: every header column,
+// every line column (the line's bill code as BILLCODE_1) and the goods category. Sorted over the
+// narrow keys, the texts read back for the lines of the page only.
+NarrowGrouping periodLineList(const BillSide& side) {
+    NarrowGrouping g;
+    g.grouped = false;
+    g.lineAlias = QStringLiteral("b");
+    LineSource lines;
+    lines.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
+    lines.where = periodLines(side);
+    lines.values = QStringList{QStringLiteral("b.SPPRICE"), QStringLiteral("b.SPQTY"),
+                               QStringLiteral("b.SPMONEY"), QStringLiteral("c.CLASSID")};
+    g.sources = {lines};
+    g.lineValues = QStringList{QStringLiteral("SPPRICE"), QStringLiteral("SPQTY"), QStringLiteral("SPMONEY"),
+                               QStringLiteral("CLASSID")};
+    g.keys = {
+        GroupingKey{QStringLiteral("DDATE"), QStringLiteral("a.dDate"), QString()},
+        GroupingKey{QStringLiteral("BILLCODE"), QStringLiteral("a.BillCode"), QStringLiteral("x.BILLCODE")},
+        GroupingKey{QStringLiteral("SH"), QStringLiteral("b.SH"), QString()}};
+    // Date, bill, line: the key of the lines makes the order total.
+    g.order = QStringList{QStringLiteral("DDATE"), QStringLiteral("BILLCODE"), QStringLiteral("SH")};
+    g.shownSelect = QStringLiteral(
+        "h.*, x.BILLCODE AS BILLCODE_1, x.SH, x.SPCODE, x.SPNAME, x.SPKG, x.SPDW, x.SPSN, x.SPPINPAI, "
+        "x.SPCOLOR, x.SPPRICE, x.SPQTY, x.JK, x.JKPRICE, x.SPMONEY, x.SPINPRICE, x.SPINMONEY, x.SPNOTE, "
+        "x.FIELD1_2, x.FIELD2_2, x.FIELD3_2, x.FIELD4_2, x.FIELD5_2, G.CLASSID");
+    return g;
+}
 
 ReportDefinition detailOf(ReportDefinition r, const BillSide& side) {
     r.dated = true;
-    r.statement.select = QString::fromLatin1(kDetailSelect);
-    r.statement.where = periodLines(side);
-    // Date, bill, line: the key of the lines makes the order total.
-    r.statement.orderBy = QStringLiteral(" ORDER BY a.dDate, a.BillCode, b.SH");
+    r.statement.grouping = periodLineList(side);
     r.approvalColumn = QStringLiteral("a.ISSH");
     r.filters = lineFilters(side, true);
     // Goods fields first, then the bill fields of the side's pages, whose names win.
@@ -153,22 +170,33 @@ ReportVariant groupingOf(const Grouping& g, const BillSide& side) {
     const QString money = QString::fromUtf8(side.issue ? "出库金额" : "入库金额");
     ReportVariant v;
     v.text = QString::fromUtf8(g.text);
-    QStringList items, keys;
+    // Grouped over the header's (a) and the line's (b) texts, shown from the group's bill (h) and
+    // line (x).
+    NarrowGrouping n;
+    n.lineAlias = QStringLiteral("b");
+    LineSource lines;
+    lines.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
+    lines.where = periodLines(side);
+    lines.values = QStringList{QStringLiteral("b.SpQty"), QStringLiteral("b.SpMoney")};
+    n.sources = {lines};
     for (const auto& k : g.keys) {
-        items << QStringLiteral("%1 AS \"%2\"").arg(QLatin1String(k.first), QString::fromUtf8(k.second));
-        keys << QString::fromLatin1(k.first);
+        const QString expression = QString::fromLatin1(k.first);
+        const QString shown =
+            (expression.startsWith(QLatin1String("a.")) ? QStringLiteral("h.") : QStringLiteral("x.")) +
+            expression.mid(2);
+        n.keys << GroupingKey{QString::fromUtf8(k.second), expression, shown};
+        n.order << QString::fromUtf8(k.second);
         v.columns << Column(k.second, k.second);
     }
-    items << QStringLiteral("SUM(b.SpQty) AS \"%1\"").arg(qty)
-          << QStringLiteral("SUM(b.SpMoney) AS \"%1\"").arg(money);
+    n.lineValues = QStringList{QStringLiteral("XM_QTY"), QStringLiteral("XM_MONEY")};
+    n.values = {GroupingValue{qty, QStringLiteral("SUM(XM_QTY)")},
+                GroupingValue{money, QStringLiteral("SUM(XM_MONEY)")}};
+    // The grouped columns in their order: each row has its own place.
+    n.columns = n.order;
+    n.columns << qty << money;
+    v.statement.grouping = n;
     v.columns << Column(qty.toUtf8().constData(), qty.toUtf8().constData(), NumberFormat::Count, true)
               << Column(money.toUtf8().constData(), money.toUtf8().constData(), NumberFormat::Money, true);
-    v.statement.select = QStringLiteral("SELECT ") + items.join(QStringLiteral(", ")) +
-                         QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
-    v.statement.where = periodLines(side);
-    v.statement.groupBy = QStringLiteral(" GROUP BY ") + keys.join(QStringLiteral(", "));
-    // The grouped columns in their order: each row has its own place.
-    v.statement.orderBy = QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
     return v;
 }
 

@@ -95,22 +95,37 @@ ReportFilter handlerBox(bool typing) {
     return f;
 }
 
-// Issue lines per bucket and goods. The join with the goods list serves the category filter.
-ReportDefinition goodsStatistics(ReportDefinition r, const Bucket& bucket, const char* qtyCaption) {
-    const QString at = QString::fromLatin1(bucket.expression);
-    const QString goods = QStringLiteral("b.spcode, b.spname, b.spkg, b.spdw, b.sppinpai, b.spcolor, b.spsn");
-    r.presets = bucket.presets;
-    r.statement.select =
-        QStringLiteral(
-            "SELECT %1 AS DDATE, B.SPCODE, B.SPNAME, B.SPKG, B.SPDW, B.SPPINPAI, B.SPCOLOR, B.SPSN, "
-            "SUM(B.SPQTY) AS SPQTY, SUM(B.SPMONEY) AS SPMONEY FROM BUSBILL A, BUSBILL_2 B, ZLSPINFO C ")
-            .arg(at);
-    r.statement.where = QStringLiteral(
+// Issue lines per bucket and goods attributes as copied on the line. The join with the goods list
+// serves the category filter.
+NarrowGrouping issueLineGrouping(const Bucket& bucket) {
+    NarrowGrouping g;
+    g.lineAlias = QStringLiteral("b");
+    LineSource lines;
+    lines.from = QStringLiteral(" FROM BUSBILL A, BUSBILL_2 B, ZLSPINFO C ");
+    lines.where = QStringLiteral(
         " WHERE a.BillType='CK' AND a.billcode=b.billcode and b.spcode=c.spcode and "
         " a.dDate BETWEEN :dDate1 AND :dDate2");
-    r.statement.groupBy = QStringLiteral(" GROUP BY %1, %2 ").arg(at, goods);
+    lines.values = QStringList{QStringLiteral("B.SPQTY"), QStringLiteral("B.SPMONEY")};
+    g.sources = {lines};
+    g.keys << GroupingKey{QStringLiteral("DDATE"), QString::fromLatin1(bucket.expression), QString()};
+    for (const char* field : {"SPCODE", "SPNAME", "SPKG", "SPDW", "SPPINPAI", "SPCOLOR", "SPSN"}) {
+        const QString f = QString::fromLatin1(field);
+        g.keys << GroupingKey{f, QStringLiteral("b.") + f, QStringLiteral("x.") + f};
+    }
+    g.lineValues = {QStringLiteral("SPQTY"), QStringLiteral("SPMONEY")};
+    g.values = {GroupingValue{QStringLiteral("SPQTY"), QStringLiteral("SUM(SPQTY)")},
+                GroupingValue{QStringLiteral("SPMONEY"), QStringLiteral("SUM(SPMONEY)")}};
     // Every grouped column: each row has its own place, so paging never repeats or skips one.
-    r.statement.orderBy = QStringLiteral(" ORDER BY %1, %2").arg(at, goods);
+    for (const GroupingKey& k : g.keys) g.order << k.field;
+    g.columns = g.order;
+    g.columns << g.lineValues;
+    return g;
+}
+
+// Issue lines per bucket and goods.
+ReportDefinition goodsStatistics(ReportDefinition r, const Bucket& bucket, const char* qtyCaption) {
+    r.presets = bucket.presets;
+    r.statement.grouping = issueLineGrouping(bucket);
 
     const bool typing = bucket.presets == PeriodPresets::None;
     ReportFilter category;
@@ -189,14 +204,25 @@ ReportDefinition issueTotals(ReportDefinition r, const QString& keys, ReportFilt
                              QList<ReportColumn> keyColumns, bool qtyLast) {
     r.captionTable.clear();
     r.approvalColumn = QStringLiteral("ISSH");
-    r.statement.select =
-        QStringLiteral(
-            "SELECT %1, SUM(BILLMONEY) AS BILLMONEY, SUM(BILLQTY) AS BILLQTY, SUM(YHMONEY) AS "
-            "YHMONEY, SUM(YSMONEY) AS YSMONEY, SUM(GETEDMONEY) AS GETEDMONEY FROM BUSBILL  ")
-            .arg(keys);
-    r.statement.where = QStringLiteral(" WHERE BillType='CK' AND dDate BETWEEN :dDate1 AND :dDate2");
-    r.statement.groupBy = QStringLiteral(" GROUP BY ") + keys;
-    r.statement.orderBy = QStringLiteral(" ORDER BY ") + keys;
+    // Grouped over the narrowed keys, shown from one bill of each group.
+    NarrowGrouping g;
+    g.rowTable = QStringLiteral("BUSBILL");
+    g.lineAlias = QStringLiteral("a");
+    LineSource bills;
+    bills.from = QStringLiteral(" FROM BUSBILL a");
+    bills.where = QStringLiteral(" WHERE BillType='CK' AND dDate BETWEEN :dDate1 AND :dDate2");
+    g.lineValues =
+        QStringList{QStringLiteral("BILLMONEY"), QStringLiteral("BILLQTY"), QStringLiteral("YHMONEY"),
+                    QStringLiteral("YSMONEY"), QStringLiteral("GETEDMONEY")};
+    bills.values = g.lineValues;
+    g.sources = {bills};
+    for (const QString& key : keys.split(QStringLiteral(", "))) {
+        g.keys << GroupingKey{key, QStringLiteral("a.") + key, QStringLiteral("x.") + key};
+        g.order << key;
+    }
+    for (const QString& v : g.lineValues) g.values << GroupingValue{v, QStringLiteral("SUM(%1)").arg(v)};
+    g.columns = g.order + g.lineValues;
+    r.statement.grouping = g;
     r.filters = {filter};
     const ReportColumn qty = column("BILLQTY", "送货总数量", NumberFormat::Count, true);
     r.columns = keyColumns;

@@ -37,15 +37,31 @@ ReportFilter billFieldCaption(ReportFilter f, const char* field, const char* fla
 ReportDefinition outstandingOf(ReportDefinition r, const char* type, const char* flag, const char* due,
                                const char* settled, const char* open) {
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT CusCode, CusName, SUM(BillMoney) AS BillMoney, SUM(YhMoney) AS YhMoney, SUM(YsMoney) AS "
-        "YsMoney, SUM(GetedMoney) AS GetedMoney, SUM(YsMoney-COALESCE(GetedMoney,0)) AS NoGetMoney FROM "
-        "BusBill");
-    r.statement.where =
-        QStringLiteral(" WHERE ISSH=TRUE AND BillType='%1' AND dDate BETWEEN :dDate1 AND :dDate2")
-            .arg(QLatin1String(type));
-    r.statement.groupBy = QStringLiteral(" GROUP BY CusCode, CusName");
-    r.statement.orderBy = QStringLiteral(" ORDER BY CusCode, CusName");
+    // Grouped over the narrowed unit code and name, shown from one bill of each unit.
+    NarrowGrouping g;
+    g.rowTable = QStringLiteral("BUSBILL");
+    g.lineAlias = QStringLiteral("a");
+    LineSource bills;
+    bills.from = QStringLiteral(" FROM BusBill a");
+    bills.where = QStringLiteral(" WHERE ISSH=TRUE AND BillType='%1' AND dDate BETWEEN :dDate1 AND :dDate2")
+                      .arg(QLatin1String(type));
+    bills.values =
+        QStringList{QStringLiteral("BillMoney"), QStringLiteral("YhMoney"), QStringLiteral("YsMoney"),
+                    QStringLiteral("GetedMoney"), QStringLiteral("YsMoney-COALESCE(GetedMoney,0)")};
+    g.sources = {bills};
+    g.keys = {
+        GroupingKey{QStringLiteral("CUSCODE"), QStringLiteral("a.CusCode"), QStringLiteral("x.CUSCODE")},
+        GroupingKey{QStringLiteral("CUSNAME"), QStringLiteral("a.CusName"), QStringLiteral("x.CUSNAME")}};
+    g.lineValues =
+        QStringList{QStringLiteral("BILLMONEY"), QStringLiteral("YHMONEY"), QStringLiteral("YSMONEY"),
+                    QStringLiteral("GETEDMONEY"), QStringLiteral("NOGET")};
+    for (int i = 0; i < 4; ++i)
+        g.values << GroupingValue{g.lineValues.at(i), QStringLiteral("SUM(%1)").arg(g.lineValues.at(i))};
+    g.values << GroupingValue{QStringLiteral("NOGETMONEY"), QStringLiteral("SUM(NOGET)")};
+    g.order = QStringList{QStringLiteral("CUSCODE"), QStringLiteral("CUSNAME")};
+    g.columns = g.order;
+    for (const GroupingValue& v : g.values) g.columns << v.field;
+    r.statement.grouping = g;
     ReportFilter unit = filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"),
                                              QStringLiteral("单位名称"), QStringLiteral("CusName"), false);
     unit.typing = false;
@@ -64,6 +80,82 @@ ReportDefinition outstandingOf(ReportDefinition r, const char* type, const char*
     Widen(r.columns);
     r.note = kApprovedOnlyNote;
     return r;
+}
+
+// The approved issue lines of the period whose goods are still listed.
+LineSource approvedIssueLines(const QStringList& values) {
+    LineSource s;
+    s.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b, ZLSPINFO c");
+    s.where = QStringLiteral(
+        " WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE AND b.SpCode=c.SpCode AND "
+        "a.dDate BETWEEN :dDate1 AND :dDate2");
+    s.values = values;
+    return s;
+}
+
+// Line profits: each approved issue line with its cost and profit. Date, bill, line: the key of
+// the lines makes the order total; texts and prices read back for the rows shown.
+NarrowGrouping lineProfits() {
+    NarrowGrouping g;
+    g.grouped = false;
+    g.lineAlias = QStringLiteral("b");
+    g.sources = {approvedIssueLines({QStringLiteral("b.SpQty"), QStringLiteral("b.JK"),
+                                     QStringLiteral("b.SpMoney"), QStringLiteral("b.SpInMoney"),
+                                     QStringLiteral("COALESCE(b.SpMoney,0)-COALESCE(b.SpInMoney,0)")})};
+    g.lineValues = QStringList{QStringLiteral("SPQTY"), QStringLiteral("JK"), QStringLiteral("SPMONEY"),
+                               QStringLiteral("SPINMONEY"), QStringLiteral("MYMONEY")};
+    g.keys = {
+        GroupingKey{QStringLiteral("DDATE"), QStringLiteral("a.dDate"), QString()},
+        GroupingKey{QStringLiteral("BILLCODE"), QStringLiteral("b.BillCode"), QStringLiteral("x.BILLCODE")},
+        GroupingKey{QStringLiteral("SH"), QStringLiteral("b.SH"), QString()}};
+    g.order = QStringList{QStringLiteral("DDATE"), QStringLiteral("BILLCODE"), QStringLiteral("SH")};
+    for (const char* f : {"CUSCODE", "CUSNAME", "BILLMAN"})
+        g.fetched << FetchedColumn{QString::fromLatin1(f), QStringLiteral("h.") + QString::fromLatin1(f)};
+    for (const char* f :
+         {"SPCODE", "SPNAME", "SPKG", "SPDW", "SPPINPAI", "SPCOLOR", "SPSN", "SPPRICE", "JKPRICE"})
+        g.fetched << FetchedColumn{QString::fromLatin1(f), QStringLiteral("x.") + QString::fromLatin1(f)};
+    g.fetched << FetchedColumn{QStringLiteral("MYPRICE"), QStringLiteral("x.SPINPRICE")};
+    for (const char* f : {"DDATE", "BILLCODE", "CUSCODE",  "CUSNAME", "BILLMAN",   "SPCODE", "SPNAME",
+                          "SPKG",  "SPDW",     "SPPINPAI", "SPCOLOR", "SPSN",      "SPQTY",  "SPPRICE",
+                          "JK",    "JKPRICE",  "SPMONEY",  "MYPRICE", "SPINMONEY", "MYMONEY"})
+        g.columns << QString::fromLatin1(f);
+    return g;
+}
+
+// Bill profits: one row per approved issue bill of the period, its lines' cost summed. The bill
+// code is the key of the bill, so grouping by it alone forms the same groups as grouping by every
+// header column shown; those are read back from the bill.
+NarrowGrouping billProfits() {
+    NarrowGrouping g;
+    g.lineAlias = QStringLiteral("b");
+    LineSource lines;
+    lines.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b");
+    lines.where = QStringLiteral(
+        " WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE AND a.dDate BETWEEN :dDate1 AND "
+        ":dDate2");
+    lines.values = QStringList{QStringLiteral("COALESCE(b.SpInMoney,0)"), QStringLiteral("a.BillMoney"),
+                               QStringLiteral("a.YhMoney"), QStringLiteral("a.YsMoney")};
+    g.sources = {lines};
+    g.lineValues = QStringList{QStringLiteral("LINECOST"), QStringLiteral("BILLMONEY"),
+                               QStringLiteral("YHMONEY"), QStringLiteral("YSMONEY")};
+    g.keys = {
+        GroupingKey{QStringLiteral("DDATE"), QStringLiteral("a.dDate"), QString()},
+        GroupingKey{QStringLiteral("BILLCODE"), QStringLiteral("a.BillCode"), QStringLiteral("x.BILLCODE")}};
+    // The header's amounts are the same on each line of the bill.
+    g.values = {
+        GroupingValue{QStringLiteral("BILLMONEY"), QStringLiteral("MAX(BILLMONEY)")},
+        GroupingValue{QStringLiteral("YHMONEY"), QStringLiteral("MAX(YHMONEY)")},
+        GroupingValue{QStringLiteral("YSMONEY"), QStringLiteral("MAX(YSMONEY)")},
+        GroupingValue{QStringLiteral("SPINMONEY"), QStringLiteral("SUM(LINECOST)")},
+        GroupingValue{QStringLiteral("MYMONEY"), QStringLiteral("COALESCE(MAX(YSMONEY),0)-SUM(LINECOST)")}};
+    // One row per bill: date and bill code order them all.
+    g.order = QStringList{QStringLiteral("DDATE"), QStringLiteral("BILLCODE")};
+    for (const char* f : {"CUSCODE", "CUSNAME", "BILLMAN"})
+        g.fetched << FetchedColumn{QString::fromLatin1(f), QStringLiteral("h.") + QString::fromLatin1(f)};
+    for (const char* f : {"BILLCODE", "DDATE", "CUSCODE", "CUSNAME", "BILLMAN", "BILLMONEY", "YHMONEY",
+                          "YSMONEY", "SPINMONEY", "MYMONEY"})
+        g.columns << QString::fromLatin1(f);
+    return g;
 }
 
 }  // namespace
@@ -89,16 +181,7 @@ ReportDefinition YfGetCountReport() {
 ReportDefinition SpLRReport() {
     ReportDefinition r = PageOf("TfrmSpLR", "商品利润明细", "mmSpLR", "生成商品利润明细出错：");
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT a.dDate, b.BillCode, a.CusCode, a.CusName, a.BillMan, b.SpCode, b.SpName, b.SpKg, b.SpDw, "
-        "b.SpPinPai, b.SpColor, b.SpSn, b.SpQty, b.SpPrice, b.JK, b.JKPrice, b.SpMoney, b.SpInPrice AS "
-        "MyPrice, b.SpInMoney, COALESCE(b.SpMoney,0)-COALESCE(b.SpInMoney,0) AS MyMoney FROM BUSBILL a, "
-        "BUSBILL_2 b, ZLSPINFO c");
-    r.statement.where = QStringLiteral(
-        " WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE AND b.SpCode=c.SpCode AND "
-        "a.dDate BETWEEN :dDate1 AND :dDate2");
-    // Date, bill, line: the key of the lines makes the order total.
-    r.statement.orderBy = QStringLiteral(" ORDER BY a.dDate, b.BillCode, b.SH");
+    r.statement.grouping = lineProfits();
     QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("b."));
     goods.move(4, 3);  // brand before colour, as the panel lists them
     goods[2].boxName = QStringLiteral("cbbkg");
@@ -141,17 +224,7 @@ ReportDefinition BillLRSumReport() {
     ReportDefinition r =
         PageOf("TfrmBillLRSum", "整张出库单利润统计", "mmBillLR", "生成出库单利润报表错误：");
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT a.BillCode, a.dDate, a.CusCode, a.CusName, a.BillMan, a.BillMoney, a.YhMoney, a.YsMoney, "
-        "SUM(COALESCE(b.SpInMoney,0)) AS SpInMoney, COALESCE(a.YsMoney,0)-SUM(COALESCE(b.SpInMoney,0)) AS "
-        "MyMoney FROM BUSBILL a, BUSBILL_2 b");
-    r.statement.where = QStringLiteral(
-        " WHERE a.BillType='CK' AND a.BillCode=b.BillCode AND a.ISSH=TRUE AND a.dDate BETWEEN :dDate1 AND "
-        ":dDate2");
-    r.statement.groupBy = QStringLiteral(
-        " GROUP BY a.BillCode, a.dDate, a.CusCode, a.CusName, a.BillMan, a.BillMoney, a.YhMoney, a.YsMoney");
-    // One row per bill: date and bill code order them all.
-    r.statement.orderBy = QStringLiteral(" ORDER BY a.dDate, a.BillCode");
+    r.statement.grouping = billProfits();
     r.filters = {
         billFieldCaption(filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"),
                                               QStringLiteral("单位名称"), QStringLiteral("a.CUSNAME"), false),

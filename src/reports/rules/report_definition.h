@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "printing/print_launcher.h"
+#include "reports/rules/narrow_grouping.h"
 
 // A report is data: what it selects, how its left-panel filters narrow it, how its columns look and
 // in which order its rows come. The pages (thin views over the query-report bases) and the
@@ -124,6 +125,9 @@ struct ReportStatement {
     QString where;    // " WHERE ..." the fixed conditions the filters extend
     QString groupBy;  // after the conditions; may be empty
     QString orderBy;  // " ORDER BY ..." a total order, so paging never repeats or skips a row
+    // Grouped over wide texts: the statement is generated from this instead (see narrow_grouping.h)
+    // and the four texts above stay empty.
+    NarrowGrouping grouping;
 };
 
 // One entry of a choice that reshapes a report (the bill statistics' "统计类型"): its own statement
@@ -153,8 +157,8 @@ struct ReportDefinition {
     QString printTemplate;  // the template of printKind the print manager selects first; empty: its first
     PeriodPresets presets = PeriodPresets::None;
     ReportChart chart;
-    QString note;                        // a note shown in the left panel, empty: none
-    bool fitColumns = false;             // columns fitted to their content after every load
+    QString note;             // a note shown in the left panel, empty: none
+    bool fitColumns = false;  // columns fitted to their content after every load
 
     // A choice among variants (the page's box variantKey, labelled variantCaption); statement and
     // columns above are those of the variant chosen last (withVariant), at first the first one's.

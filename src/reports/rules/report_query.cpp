@@ -101,10 +101,15 @@ void ReportQuery::addFilter(const ReportFilter& filter, const FilterValue& value
 
 QString ReportQuery::body() const {
     const ReportStatement& s = definition_.statement;
+    if (!s.grouping.isEmpty()) return s.grouping.groupsSql(conditions_);
     return s.select + s.where + conditions_ + s.groupBy;
 }
 
-SqlStatement ReportQuery::rows() const { return {body() + definition_.statement.orderBy, params_}; }
+SqlStatement ReportQuery::rows() const {
+    const ReportStatement& s = definition_.statement;
+    if (!s.grouping.isEmpty()) return {s.grouping.rowsSql(conditions_), params_};
+    return {body() + s.orderBy, params_};
+}
 
 SqlStatement ReportQuery::totals() const {
     QString list = QStringLiteral("SELECT COUNT(*) AS XM_ROWS");

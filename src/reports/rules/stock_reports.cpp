@@ -15,14 +15,62 @@ using build::Widen;
 
 QList<ReportFilter> detailFilters(bool withUnit);
 
-// The movement details: receipt and issue lines of the period, one row per line, by approval choice.
-ReportDefinition detailOf(ReportDefinition r, const char* select, bool withUnit) {
+// The movement details: receipt lines (positive) and issue lines (negated, NULL as 0) of the
+// period, one row per line, by approval choice; by unit with the bill's trading unit and the
+// line's price and money. Date, bill, line: each line once, in the order the bills were dated and
+// numbered (the line number SH makes the order total; the grids do not show it).
+NarrowGrouping movementLines(bool byUnit) {
+    auto source = [&](const char* type, const char* caption, const char* qty, const char* money) {
+        LineSource s;
+        s.from = QStringLiteral(" FROM BUSBILL a, BUSBILL_2 b");
+        s.where = QStringLiteral(
+                      " WHERE a.BillCode=b.BillCode AND a.BillType='%1' AND a.dDate BETWEEN :dDate1 AND "
+                      ":dDate2")
+                      .arg(QString::fromLatin1(type));
+        s.values =
+            QStringList{QString::fromUtf8(caption), QStringLiteral("a.ISSH"), QString::fromLatin1(qty)};
+        if (byUnit) s.values << QString::fromLatin1(money);
+        return s;
+    };
+    NarrowGrouping g;
+    g.grouped = false;
+    g.lineAlias = QStringLiteral("b");
+    g.sources = {source("RK", "'入库单'", "b.SpQty", "b.SpMoney"),
+                 source("CK", "'出库单'", "(0-COALESCE(b.SpQty,0))", "(0-COALESCE(b.SpMoney,0))")};
+    g.keys = {
+        GroupingKey{QStringLiteral("DDATE"), QStringLiteral("a.dDate"), QString()},
+        GroupingKey{QStringLiteral("BILLCODE"), QStringLiteral("a.BillCode"), QStringLiteral("x.BILLCODE")},
+        GroupingKey{QStringLiteral("SH"), QStringLiteral("b.SH"), QString()}};
+    g.lineValues = QStringList{QStringLiteral("STYPE"), QStringLiteral("ISSH"), QStringLiteral("SPQTY")};
+    if (byUnit) g.lineValues << QStringLiteral("SPMONEY");
+    g.order = QStringList{QStringLiteral("DDATE"), QStringLiteral("BILLCODE"), QStringLiteral("SH")};
+    const char* const header[] = {"CKNAME",     "CUSCODE", "CUSNAME", "DBILLCODE",
+                                  "MYBILLCODE", "BILLMAN", "SHMAN"};
+    const char* const line[] = {"SPCODE", "SPNAME", "SPPRICE", "JK",       "JKPRICE", "SPNOTE",
+                                "SPKG",   "SPDW",   "SPCOLOR", "SPPINPAI", "SPSN"};
+    for (const char* f : header)
+        g.fetched << FetchedColumn{QString::fromLatin1(f), QStringLiteral("h.") + QString::fromLatin1(f)};
+    for (const char* f : line)
+        g.fetched << FetchedColumn{QString::fromLatin1(f), QStringLiteral("x.") + QString::fromLatin1(f)};
+    const char* const detail[] = {"CKNAME", "BILLCODE", "DDATE",   "BILLMAN",  "STYPE",
+                                  "ISSH",   "SH",       "SPQTY",   "SPCODE",   "SPNAME",
+                                  "SPKG",   "SPDW",     "SPCOLOR", "SPPINPAI", "SPSN"};
+    const char* const perUnit[] = {"CKNAME",     "BILLCODE", "CUSCODE", "CUSNAME",  "DBILLCODE",
+                                   "MYBILLCODE", "DDATE",    "BILLMAN", "STYPE",    "ISSH",
+                                   "SHMAN",      "SH",       "SPQTY",   "SPCODE",   "SPNAME",
+                                   "SPPRICE",    "JK",       "JKPRICE", "SPMONEY",  "SPNOTE",
+                                   "SPKG",       "SPDW",     "SPCOLOR", "SPPINPAI", "SPSN"};
+    if (byUnit)
+        for (const char* f : perUnit) g.columns << QString::fromLatin1(f);
+    else
+        for (const char* f : detail) g.columns << QString::fromLatin1(f);
+    return g;
+}
+
+ReportDefinition detailOf(ReportDefinition r, bool withUnit) {
     r.dated = true;
-    r.statement.select = QString::fromUtf8(select);
-    r.statement.where = QStringLiteral(" WHERE 1=1 ");
-    // Date, bill, line: each line once, in the order the bills were dated and numbered.
-    r.statement.orderBy = QStringLiteral(" ORDER BY DDATE, BILLCODE, SH");
-    r.approvalColumn = QStringLiteral("ISSH");
+    r.statement.grouping = movementLines(withUnit);
+    r.approvalColumn = QStringLiteral("a.ISSH");
     r.filters = detailFilters(withUnit);
     return r;
 }
@@ -36,40 +84,59 @@ ReportFilter searchField(const char* key, const char* column, const char* captio
     return f;
 }
 
-// The receipt lines (positive) and issue lines (negated, NULL as 0) of the period, one row per line.
-// The line number SH makes the order total; the grids do not show it.
-const char* const kInOutDetailSelect =
-    "SELECT * FROM  (SELECT a.ckname, a.BillCode,a.dDate, a.BillMan, '入库单' AS sType, a.ISSH, b.SH, "
-    "b.SpQty, b.SpCode, b.SpName,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  "
-    "WHERE a.BillCode=b.BillCode AND a.billtype='RK' and a.dDate BETWEEN :dDate1 AND :dDate2 UNION ALL "
-    "SELECT a.ckname, a.BillCode,a.dDate, a.BillMan, '出库单' AS sType, a.ISSH, b.SH, "
-    "(0-COALESCE(b.SpQty,0)) as SpQty, b.SpCode, b.SpName,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn "
-    "FROM busbill a, busbill_2 b WHERE a.BillCode=b.BillCode AND a.BillType='CK' and a.dDate BETWEEN :dDate1 "
-    "AND :dDate2) SPINOUT ";
-
-const char* const kInOutDetailByUnitSelect =
-    "SELECT * FROM  (SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, "
-    "a.BillMan, '入库单' AS sType, a.ISSH, a.SHMAN, b.SH, b.SpQty, b.SpCode, b.SpName, b.SpPrice, b.jk, "
-    "b.JKPrice, b.SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, b.SpPinPai, b.SpSn FROM busbill a, busbill_2 "
-    "b  "
-    "WHERE a.BillCode=b.BillCode AND a.billtype='RK' and a.dDate BETWEEN :dDate1 AND :dDate2 UNION ALL "
-    "SELECT a.ckname, a.BillCode, a.CusCode, a.CusName, a.DBillCode, a.MyBillCode,a.dDate, a.BillMan, "
-    "'出库单' AS sType, a.ISSH, a.SHMAN, b.SH, (0-COALESCE(b.SpQty,0)) as SpQty, b.SpCode, b.SpName, "
-    "b.SpPrice, b.jk, b.JKPrice, (0-COALESCE(b.SpMoney,0)) as SpMoney, b.SpNote,b.SpKg, b.Spdw, b.SpColor, "
-    "b.SpPinPai, b.SpSn FROM busbill a, busbill_2 b  WHERE a.BillCode=b.BillCode AND a.billtype='CK' and "
-    "a.dDate BETWEEN :dDate1 AND :dDate2  ) SPINOUT ";
-
 // The filters of both movement details, the trading unit only on the per-unit page.
 QList<ReportFilter> detailFilters(bool withUnit) {
-    QList<ReportFilter> list = filters::GoodsSix(QString());
+    QList<ReportFilter> list = filters::GoodsSix(QStringLiteral("b."));
     list << filters::Warehouse(QStringLiteral("btnCK"), QStringLiteral("cbbCK"), QStringLiteral("仓库选择"),
-                               QStringLiteral("CKNAME"), false)
+                               QStringLiteral("a.CKNAME"), false)
          << filters::Employee(QStringLiteral("btnMan"), QStringLiteral("cbbMan"), QStringLiteral("经手人"),
-                              QStringLiteral("BillMan"), false);
+                              QStringLiteral("a.BillMan"), false);
     if (withUnit)
         list << filters::TradingUnit(QStringLiteral("btnUnit"), QStringLiteral("cbbUnit"),
-                                     QStringLiteral("单位名称"), QStringLiteral("CUSNAME"), false);
+                                     QStringLiteral("单位名称"), QStringLiteral("a.CUSNAME"), false);
     return list;
+}
+
+// The in-out summary: approved receipt and issue lines of the period per goods attributes as
+// copied on the line and warehouse, only where the warehouse holds a stock row of the goods code;
+// the current stock beside. The filters compare the line (a) and its bill (b).
+NarrowGrouping inOutGrouping() {
+    auto source = [](const char* type, const char* qtyIn, const char* moneyIn, const char* qtyOut,
+                     const char* moneyOut) {
+        LineSource s;
+        s.from = QStringLiteral(
+            " FROM BUSBILL b JOIN BUSBILL_2 a ON a.BillCode=b.BillCode JOIN STOCKINFO S ON S.CKNAME=b.CKNAME "
+            "AND S.SPCODE=a.SpCode");
+        s.where =
+            QStringLiteral(" WHERE b.BillType='%1' AND b.IsSH=TRUE AND b.dDate BETWEEN :dDate1 AND :dDate2")
+                .arg(QString::fromLatin1(type));
+        s.values =
+            QStringList{QString::fromLatin1(qtyIn), QString::fromLatin1(moneyIn), QString::fromLatin1(qtyOut),
+                        QString::fromLatin1(moneyOut), QStringLiteral("S.SpQty")};
+        return s;
+    };
+    NarrowGrouping g;
+    g.lineAlias = QStringLiteral("a");
+    g.sources = {source("RK", "a.SpQty", "a.SpMoney", "0", "0"),
+                 source("CK", "0", "0", "a.SpQty", "a.SpMoney")};
+    for (const char* field : {"SPCODE", "SPNAME", "SPKG", "SPDW", "SPCOLOR", "SPPINPAI", "SPSN"}) {
+        const QString f = QString::fromLatin1(field);
+        g.keys << GroupingKey{f, QStringLiteral("a.") + f, QStringLiteral("x.") + f};
+    }
+    g.keys << GroupingKey{QStringLiteral("CKNAME"), QStringLiteral("b.CKNAME"), QStringLiteral("h.CKNAME")};
+    g.lineValues = {QStringLiteral("CKJHQTY"), QStringLiteral("CKJHMONEY"), QStringLiteral("SXCHQTY"),
+                    QStringLiteral("SXCHMONEY"), QStringLiteral("STOCKQTY")};
+    for (int i = 0; i < 4; ++i)
+        g.values << GroupingValue{g.lineValues.at(i), QStringLiteral("SUM(%1)").arg(g.lineValues.at(i))};
+    g.values << GroupingValue{QStringLiteral("THISQTY"), QStringLiteral("SUM(CKJHQTY)-SUM(SXCHQTY)")}
+             << GroupingValue{QStringLiteral("NOWQTY"), QStringLiteral("MAX(STOCKQTY)")};
+    // Goods code, warehouse, then the other grouped columns: every row has its own place.
+    g.order = QStringList{QStringLiteral("SPCODE"),   QStringLiteral("CKNAME"), QStringLiteral("SPNAME"),
+                          QStringLiteral("SPKG"),     QStringLiteral("SPDW"),   QStringLiteral("SPCOLOR"),
+                          QStringLiteral("SPPINPAI"), QStringLiteral("SPSN")};
+    for (const GroupingKey& k : g.keys) g.columns << k.field;
+    for (const GroupingValue& v : g.values) g.columns << v.field;
+    return g;
 }
 
 }  // namespace
@@ -151,33 +218,11 @@ ReportDefinition InOutSumReport() {
     r.errorAsWarning = true;
     r.note = QStringLiteral("未审核单据不在汇总范围");
     r.dated = true;
-    r.statement.select = QStringLiteral(
-        "SELECT T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.sppinpai, T.spsn,T.ckname,SUM(T.CKJHQTY) AS "
-        "CKJHQTY,"
-        "SUM(T.CKJHMONEY) AS CKJHMONEY,SUM(T.SXCHQTY) AS SXCHQTY, SUM(T.SXCHMONEY) AS SXCHMONEY,"
-        "SUM(T.CKJHQTY)-SUM(T.SXCHQTY) AS THISQTY,max(S.SpQty) AS NOWQTY  FROM (SELECT a.SpCode,a.SpName, "
-        "a.SpKg ,"
-        "a.SpDW ,a.SpColor, a.SpPinPai, a.SpSn,b.ckname ,SUM(a.SpQty) as CKJHQty,SUM(a.SpMoney) AS CKJHMoney,"
-        "SUM(0) AS SXCHQty,SUM(0) AS SXCHMoney  FROM BUSBILL b, BUSBILL_2 a WHERE b.BillType='RK' AND "
-        "a.billcode=b.billcode and b.issh=true and b.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY "
-        "a.SpCode,a.spname,"
-        "a.spkg,a.spdw,a.spcolor, a.SpPinPai, a.SpSn, b.ckname UNION ALL SELECT "
-        "e.SpCode,e.SpName,e.SpKg,e.SpDW,"
-        "e.SpColor,e.SpPinPai, e.SpSn,f.ckname,SUM(0) AS CKJHQty,SUM(0) AS CKJHMoney,SUM(e.SpQty) AS SXCHQty,"
-        "SUM(e.SpMoney) AS SXCHMoney  FROM BUSBILL f, BUSBILL_2 e WHERE f.BillType='CK' and "
-        "e.billcode=f.billcode "
-        "and f.issh=true and f.dDate BETWEEN :dDate1  AND :dDate2 GROUP BY e.spcode,e.spname,e.spkg,e.spdw,"
-        "e.spcolor,e.SpPinPai, e.SpSn, f.ckname) T, STOCKINFO S ");
-    r.statement.where = QStringLiteral(" WHERE S.ckname=T.ckname AND T.spcode=S.SpCode ");
-    r.statement.groupBy =
-        QStringLiteral(" GROUP BY T.spcode,T.spname,T.spkg,T.spdw,T.spcolor,T.ckname, T.sppinpai, T.spsn ");
-    // Goods code, warehouse, then the other grouped columns: every row has its own place.
-    r.statement.orderBy = QStringLiteral(
-        " ORDER BY T.spcode, T.ckname, T.spname, T.spkg, T.spdw, T.spcolor, T.sppinpai, T.spsn");
+    r.statement.grouping = inOutGrouping();
 
-    QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("T."), /*colourTrimmed=*/false);
+    QList<ReportFilter> goods = filters::GoodsSix(QStringLiteral("a."), /*colourTrimmed=*/false);
     goods.insert(4, filters::Warehouse(QStringLiteral("btnCK"), QStringLiteral("cbbCK"),
-                                       QStringLiteral("仓库选择"), QStringLiteral("T.ckname"), false));
+                                       QStringLiteral("仓库选择"), QStringLiteral("b.CKNAME"), false));
     r.filters = goods;
 
     r.columns = {
@@ -203,7 +248,7 @@ ReportDefinition InOutSumReport() {
 ReportDefinition InOutDetailReport() {
     ReportDefinition r = detailOf(
         PageOf("TfrmInOutDetail", "库存出入明细报表", "mmJXCDetail", "生成商品出入库明细报表错误,请重试："),
-        kInOutDetailSelect, false);
+        false);
     r.columns = {
         Column("ckname", "仓库名称"),
         Column("billcode", "单据编号"),
@@ -228,7 +273,7 @@ ReportDefinition InOutDetailReport() {
 ReportDefinition InOutDetailByUnitReport() {
     ReportDefinition r = detailOf(PageOf("TfrmInOutDetailByUnit", "往来单位出入库明细", "mmInOutDetailByUnit",
                                          "生成往来单位出入库明细报表错误,请重试："),
-                                  kInOutDetailByUnitSelect, true);
+                                  true);
     r.columns = {
         Column("CKNAME", "仓库名称"),
         Column("BILLCODE", "单据编号"),
