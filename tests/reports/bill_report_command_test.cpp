@@ -213,10 +213,7 @@ TEST_F(BillReportCommandTest, WholeResultTotalsAgreeWithTheBills) {
         const report::ReportRunner runner(c.report);
         const report::ReportTotals totals =
             runner.totals(dm_->connection(), runner.prepare(dm_->connection(), may));
-        EXPECT_EQ(totals.rows, c.rows) << c.report.name.toStdString();
-        for (auto it = c.sums.cbegin(); it != c.sums.cend(); ++it)
-            EXPECT_EQ(DataSet::formatValue(totals.sum(it.key()), FieldType::Decimal, QString()), it.value())
-                << c.report.name.toStdString() << " " << it.key().toStdString();
+        report_test::expectTotals(totals, c.report.name, c.rows, c.sums);
     }
 }
 

@@ -183,10 +183,7 @@ TEST_F(IssueReportsCommandTest, WholeResultTotalsAndChartBarsCoverEveryRow) {
         const report::ReportRunner runner(c.report);
         const report::ReportQuery query = runner.prepare(dm_->connection(), request);
         const report::ReportTotals totals = runner.totals(dm_->connection(), query);
-        EXPECT_EQ(totals.rows, c.rows) << c.report.name.toStdString();
-        for (auto it = c.sums.cbegin(); it != c.sums.cend(); ++it)
-            EXPECT_EQ(DataSet::formatValue(totals.sum(it.key()), FieldType::Decimal, QString()), it.value())
-                << c.report.name.toStdString() << " " << it.key().toStdString();
+        report_test::expectTotals(totals, c.report.name, c.rows, c.sums);
         const report::ReportSeries series = runner.series(dm_->connection(), query);
         EXPECT_EQ(series.categories, c.categories) << c.report.name.toStdString();
         QStringList bars;

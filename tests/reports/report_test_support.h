@@ -2,10 +2,16 @@
 
 // What the ximo-report tests share: the reference files and a compact picture of the rows printed.
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include "data/dataset.h"
+#include "reports/rules/report_runner.h"
 
 namespace report_test {
 
@@ -29,6 +35,15 @@ inline QStringList pick(const QStringList& lines, const QList<int>& columns) {
         rows << chosen.join(QLatin1Char('|'));
     }
     return rows;
+}
+
+// The whole-result totals of a report: its row count and each named sum as the footer shows it.
+inline void expectTotals(const report::ReportTotals& totals, const QString& report, qint64 rows,
+                         const QMap<QString, QString>& sums) {
+    EXPECT_EQ(totals.rows, rows) << report.toStdString();
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it)
+        EXPECT_EQ(DataSet::formatValue(totals.sum(it.key()), FieldType::Decimal, QString()), it.value())
+            << report.toStdString() << " " << it.key().toStdString();
 }
 
 }  // namespace report_test
