@@ -12,7 +12,6 @@
 namespace {
 
 using report_test::pick;
-using report_test::reference;
 
 const QStringList kMay = {QStringLiteral("--from"), QStringLiteral("2024-05-01"), QStringLiteral("--to"),
                           QStringLiteral("2024-05-31")};
@@ -41,9 +40,7 @@ TEST_F(BillReportCommandTest, EveryReportMatchesItsReferenceFile) {
     for (const auto& c : cases) {
         QStringList args = QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + kMay;
         if (c.grouping) args << QStringLiteral("--filter") << QString::fromUtf8(c.grouping);
-        EXPECT_EQ(runReport(args), 0) << c.file << err_.toStdString();
-        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.file;
-        EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
+        expectReference(args, QString::fromLatin1(c.file));
     }
 }
 

@@ -12,7 +12,6 @@
 
 using report_test::kMarch;
 using report_test::pick;
-using report_test::reference;
 
 class IssueReportsCommandTest : public IssueFixture {};
 
@@ -42,10 +41,8 @@ TEST_F(IssueReportsCommandTest, EveryReportMatchesItsReferenceFile) {
     for (const auto& c : cases) {
         const QStringList args =
             QStringList{QStringLiteral("--report"), QString::fromLatin1(c.report)} + c.period + c.more;
-        EXPECT_EQ(runReport(args, c.today.isValid() ? c.today : QDate::currentDate()), 0)
-            << c.report << err_.toStdString();
-        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.report;
-        EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
+        expectReference(args, QString::fromLatin1(c.file),
+                        c.today.isValid() ? c.today : QDate::currentDate());
     }
 }
 

@@ -10,7 +10,6 @@
 
 using report_test::kMarch;
 using report_test::pick;
-using report_test::reference;
 
 class ReportCommandTest : public ReportFixture {};
 
@@ -28,9 +27,7 @@ TEST_F(ReportCommandTest, EveryReportMatchesItsReferenceFile) {
     for (const auto& c : cases) {
         QStringList args{QStringLiteral("--report"), QString::fromLatin1(c.report)};
         if (c.dated) args += kMarch;
-        EXPECT_EQ(runReport(args), 0) << c.report << err_.toStdString();
-        EXPECT_EQ(out_, reference(QString::fromLatin1(c.file))) << c.report;
-        EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
+        expectReference(args, QString::fromLatin1(c.file));
     }
 }
 

@@ -28,6 +28,7 @@
 #include "core/sys_options.h"
 #include "data/data_module.h"
 #include "data/fb/transaction.h"
+#include "report_test_support.h"
 #include "reports/rules/report_command.h"
 #include "support/template_copy.h"
 
@@ -206,6 +207,13 @@ protected:
         out.flush();
         err.flush();
         return code;
+    }
+    // ximo-report with these arguments prints exactly the reference file and nothing on err.
+    void expectReference(const QStringList& args, const QString& file,
+                         const QDate& today = QDate::currentDate()) {
+        EXPECT_EQ(runReport(args, today), 0) << file.toStdString() << " " << err_.toStdString();
+        EXPECT_EQ(out_, report_test::reference(file)) << file.toStdString();
+        EXPECT_TRUE(err_.isEmpty()) << err_.toStdString();
     }
     // The lines ximo-report printed, header first.
     QStringList outLines() const { return out_.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
