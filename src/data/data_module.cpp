@@ -1,9 +1,7 @@
 #include "data/data_module.h"
 
 #include <QFileInfo>
-#include <QTimer>
 #include <algorithm>
-#include <climits>
 
 #include "core/prompter.h"
 #include "core/session_state.h"
@@ -35,8 +33,7 @@ Tdm::Tdm(SessionState& session) : session_(session), clock_([] { return QDateTim
 
 Tdm::~Tdm() {
     if (g_instance == this) g_instance = nullptr;
-    offlineTimer_.reset();
-    fdCon_.close();
+    link_.close();
     registry_.close();
 }
 
@@ -81,11 +78,7 @@ void Tdm::connectByKind() {
 }
 
 void Tdm::openAccountSet(const fb::ConnectParams& params, const QString& failurePrefix) {
-    accountSet_.reset();
-    ConnectionKinds::open(fdCon_, params, failurePrefix);
-    accountSet_ = params;
-    offline_ = false;
-    appNoOps_ = 0;
+    link_.open(params, failurePrefix);
 }
 
 void Tdm::ConnToLocalFireBird() {
@@ -114,7 +107,7 @@ void Tdm::InitVar() {
     dropMissingPresets();
 
     wait.setText(QStringLiteral("正在载入自定义字段信息..."));
-    fdMemField = query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
+    fieldTitles_.setRows(query(QStringLiteral("SELECT * FROM SYSFIELDINFO")));
 
     registry_.close();
 }
@@ -150,39 +143,7 @@ void Tdm::adoptRegistryConnection(fb::Connection registry) { registry_ = std::mo
 // ---------------------------------------------------------------------------------------------
 // statements
 
-void Tdm::ensureOpen() {
-    if (fdCon_.isOpen()) return;
-    if (!accountSet_) throw fb::Error(QStringLiteral("尚未连接账套。"));
-    fdCon_.open(*accountSet_);
-    offline_ = false;
-}
-
-void Tdm::reconnect() {
-    fdCon_.close();
-    ensureOpen();
-}
-
-void Tdm::runRequest(const std::function<void(fb::Connection&)>& request) {
-    ensureOpen();
-    try {
-        request(fdCon_);
-    } catch (const fb::Error& e) {
-        if (!e.isConnectionLost()) throw;
-        reconnect();
-        request(fdCon_);
-    }
-}
-
-fb::Connection& Tdm::connection() {
-    ensureOpen();
-    return fdCon_;
-}
-
-void Tdm::disconnect() {
-    accountSet_.reset();
-    fdCon_.close();
-    offline_ = false;
-}
+void Tdm::disconnect() { link_.close(); }
 
 DataSet Tdm::query(const QString& sql, const QVariantMap& params) {
     return withConnection([&](fb::Connection& con) { return con.query(sql, params); });
@@ -205,22 +166,7 @@ void Tdm::reopen(DataSet& set) {
 }
 
 void Tdm::inTransaction(const std::function<void(fb::Transaction&)>& work, int lockWaitSeconds) {
-    ensureOpen();
-    for (int attempt = 0;; ++attempt) {
-        std::optional<fb::Transaction> tx;
-        try {
-            tx.emplace(fdCon_, fb::Transaction::Access::ReadWrite, lockWaitSeconds);
-            work(*tx);
-        } catch (const fb::Error& e) {
-            // Nothing of an uncommitted transaction survives a lost connection: run it again.
-            if (attempt > 0 || !e.isConnectionLost()) throw;
-            tx.reset();
-            reconnect();
-            continue;
-        }
-        tx->commit();
-        return;
-    }
+    link_.inTransaction(work, lockWaitSeconds);
 }
 
 void Tdm::inWriteTransaction(const std::function<void(fb::Transaction&)>& work) {
@@ -235,26 +181,6 @@ void Tdm::inWriteTransaction(const ConflictPolicy& policy, const std::function<v
 ConflictPolicy Tdm::conflictPolicy() const { return ConflictPolicy::withDeadlineSeconds(session_.WriteWaitSeconds); }
 
 DataSet& Tdm::sharedQuery(const QString& name) { return shared_[name.toUpper()]; }
-
-// ---------------------------------------------------------------------------------------------
-// idle off line
-
-void Tdm::conOfflineTimerTimer() {
-    if (appNoOps_ < INT_MAX) ++appNoOps_;
-    if (appNoOps_ >= kOfflineAfterSeconds && !offline_ && fdCon_.isOpen()) {
-        // Off line: the attachment is released on the server; results already fetched stay in memory.
-        fdCon_.close();
-        offline_ = true;
-    }
-}
-
-void Tdm::startOfflineTimer() {
-    if (offlineTimer_) return;
-    offlineTimer_ = std::make_unique<QTimer>();
-    offlineTimer_->setInterval(1000);
-    QObject::connect(offlineTimer_.get(), &QTimer::timeout, [this] { conOfflineTimerTimer(); });
-    offlineTimer_->start();
-}
 
 // ---------------------------------------------------------------------------------------------
 // codes
@@ -361,21 +287,12 @@ int Tdm::PageQuery(DataSet& query, int pageIndex) {
     return pageIndex;
 }
 
-QString Tdm::GetFieldInfo(const QString& filter) {
-    try {
-        const auto f = RowFilter::parse(filter);
-        if (!f) return QString();
-        const int row = f->firstMatch(fdMemField);
-        return row < 0 ? QString() : fdMemField.value(row, QStringLiteral("SHOWNAME")).toString();
-    } catch (...) {
-        return QString();
-    }
-}
+QString Tdm::GetFieldInfo(const QString& filter) { return fieldTitles_.firstTitle(filter); }
 
-QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) { return FieldTitlesIn(fdMemField, filter); }
+QMap<QString, QString> Tdm::GetFieldTitles(const QString& filter) { return fieldTitles_.titles(filter); }
 
 QString Tdm::GetFieldInfoOnlyOne(const QString& defaultName, const QString& filter) {
-    return FieldInfoOnlyOneIn(fdMemField, defaultName, filter);
+    return fieldTitles_.titleOr(defaultName, filter);
 }
 
 QString Tdm::GetZlClassCodeAndName(const QString& table, int id) {

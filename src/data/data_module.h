@@ -13,29 +13,28 @@
 
 #include "core/decimal.h"
 #include "core/login_throttle.h"
+#include "data/account_set_connection.h"
 #include "data/code_sequence.h"
 #include "data/connection_kinds.h"
 #include "data/dataset.h"
+#include "data/field_titles.h"
 #include "data/fb/connection.h"
 #include "data/grid_layout.h"
 #include "data/write_conflict.h"
 
 struct SessionState;
-class QTimer;
 namespace fb {
 class Transaction;
 }
 
-// The central data module: the account-set connection fdCon, the shared scratch results, the
-// in-memory copy of SYSFIELDINFO and the services every page shares.
-//
-// Every statement goes through one place (run()): it reconnects a connection put off line by the
-// idle timer, and when the database reports the connection lost it reconnects and repeats the
-// request once. Pages never touch fdCon directly; they call query/execute/inTransaction.
+// The central data module, the façade every page calls: statements on the account set's
+// connection (AccountSetConnection: reconnecting after idle time off line or a lost connection),
+// the field titles of SYSFIELDINFO (FieldTitleTable), shared results and the services every page
+// shares. Pages never touch the connection directly; they call query/execute/inTransaction.
 class Tdm {
 public:
     // Seconds without keyboard or mouse input after which fdCon is put off line.
-    static constexpr int kOfflineAfterSeconds = 90;
+    static constexpr int kOfflineAfterSeconds = AccountSetConnection::kOfflineAfterSeconds;
     // Tries of insertWithFreshCode before it gives up.
     static constexpr int kMaxCodeTries = 20;
 
@@ -84,7 +83,7 @@ public:
     void connectByKind();
 
     // Loads SysSet.ini (created with its defaults when absent), the company row, checks the preset
-    // warehouse and handler, loads SYSFIELDINFO into fdMemField and disconnects the registry
+    // warehouse and handler, loads SYSFIELDINFO into the field titles and disconnects the registry
     // connection; the wait panel shows the steps and closes also on failure. fb::Error passes.
     void InitVar();
 
@@ -116,17 +115,16 @@ public:
     auto withConnection(F&& f) -> decltype(f(std::declval<fb::Connection&>()));
 
     // The connection, opened again first when it is off line. Prefer the calls above.
-    fb::Connection& connection();
-    bool isConnected() const { return fdCon_.isOpen(); }
+    fb::Connection& connection() { return link_.connection(); }
+    bool isConnected() const { return link_.isOpen(); }
     // Closes fdCon for good (no automatic reconnect until a ConnTo...).
     void disconnect();
 
-    // Scratch results for one-off statements, and the in-memory SYSFIELDINFO.
+    // The result of the last HaveValue.
     DataSet fdBase;
-    DataSet fdCommon;
-    DataSet fdCommon2;
-    DataSet fdCommon3;
-    DataSet fdMemField;
+    // The field titles of SYSFIELDINFO, loaded by InitVar.
+    FieldTitleTable& fieldTitles() { return fieldTitles_; }
+    const FieldTitleTable& fieldTitles() const { return fieldTitles_; }
     // A shared result kept under a name for the life of the module (one per master table, bill
     // kind or report), created empty on first use.
     DataSet& sharedQuery(const QString& name);
@@ -134,13 +132,13 @@ public:
     // ---- idle off line ----
     // One tick of the one-second timer: counts a second without input; at 90 the connection is put
     // off line (closed, holding nothing on the server); the next statement reconnects.
-    void conOfflineTimerTimer();
+    void conOfflineTimerTimer() { link_.tick(); }
     // Keyboard key-down or mouse move anywhere in the program: the count starts again from 0.
-    void noteUserInput() { appNoOps_ = 0; }
-    int FAppNoOps() const { return appNoOps_; }
-    bool isOffline() const { return offline_; }
+    void noteUserInput() { link_.noteUserInput(); }
+    int FAppNoOps() const { return link_.idleSeconds(); }
+    bool isOffline() const { return link_.isOffline(); }
     // Starts a one-second QTimer calling conOfflineTimerTimer (the program does; tests tick by hand).
-    void startOfflineTimer();
+    void startOfflineTimer() { link_.startIdleTimer(); }
 
     // ---- services ----
     // Next bill code header + day + "-" + number for today (the module's clock); empty when an
@@ -174,7 +172,7 @@ public:
     // is shown (错误提示) with its text. Returns pageIndex in every case.
     int PageQuery(DataSet& query, int pageIndex);
 
-    // Display names from fdMemField. Filters look like FTABLENAME='ZLSPINFO' [AND FLAG='SXCH']
+    // Display names from the field titles. Filters look like FTABLENAME='ZLSPINFO' [AND FLAG='SXCH']
     // [AND FFIELDNAME='SPNAME']: NAME=value terms joined by AND, text compared without regard to case.
     // The SHOWNAME of the first matching row, empty when none (errors give empty text).
     QString GetFieldInfo(const QString& filter);
@@ -200,10 +198,6 @@ public:
     static void fdViewStockCalcFields(DataSet& stock);
 
 private:
-    // The one place statements pass: opens an off-line connection, repeats once after a loss.
-    void runRequest(const std::function<void(fb::Connection&)>& request);
-    void ensureOpen();
-    void reconnect();
     void openAccountSet(const fb::ConnectParams& params, const QString& failurePrefix);
     void loadCompany();
     void dropMissingPresets();
@@ -212,23 +206,20 @@ private:
     ServerPorts ports_;
     std::function<QDateTime()> clock_;
     LoginThrottle loginThrottle_;
-    fb::Connection fdCon_;
-    std::optional<fb::ConnectParams> accountSet_;  // what fdCon opens again after going off line
+    AccountSetConnection link_;
     fb::Connection registry_;
-    bool offline_ = false;
-    int appNoOps_ = 0;
+    FieldTitleTable fieldTitles_;
     std::map<QString, DataSet> shared_;
-    std::unique_ptr<QTimer> offlineTimer_;
 };
 
 template <typename F>
 auto Tdm::withConnection(F&& f) -> decltype(f(std::declval<fb::Connection&>())) {
     using R = decltype(f(std::declval<fb::Connection&>()));
     if constexpr (std::is_void_v<R>) {
-        runRequest([&](fb::Connection& con) { f(con); });
+        link_.run([&](fb::Connection& con) { f(con); });
     } else {
         std::optional<R> result;
-        runRequest([&](fb::Connection& con) { result = f(con); });
+        link_.run([&](fb::Connection& con) { result = f(con); });
         return std::move(*result);
     }
 }

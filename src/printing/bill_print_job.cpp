@@ -38,7 +38,7 @@ void BillPrintJob::start(Tdm& dm, TBillType type, PrintOutput& output, const QDa
     data.variables = standardReportVariables(dm.session(), detail_.rowCount(), begin, end);
     data.depotName = [&dm](int id) { return dm.GetDepotName(id); };
     // Column captions of plain lists: the display names the operator gave the fields.
-    const DataSet& names = dm.fdMemField;
+    const DataSet& names = dm.fieldTitles().rows();
     if (names.hasColumn(QStringLiteral("FFIELDNAME")) && names.hasColumn(QStringLiteral("SHOWNAME"))) {
         for (int r = 0; r < names.rowCount(); ++r) {
             const QString field = names.value(r, QStringLiteral("FFIELDNAME")).toString().trimmed().toUpper();

@@ -33,7 +33,7 @@ private:
 // the definition with this one widget.
 //
 //   auto* row = new ReportFilterRow(filter, dm, panel);
-//   row->setCaption(report::FilterCaption(filter, dm.fdMemField));
+//   row->setCaption(report::FilterCaption(filter, dm.fieldTitles().rows()));
 //   if (auto value = row->value()) request.filters[filter.key] = *value;
 class ReportFilterRow : public QWidget {
     Q_OBJECT

@@ -157,7 +157,7 @@ void TfrmReportPage::refreshChart() {
         QStringList titles;
         for (const QString& field : series.fields)
             if (const report::ReportColumn* c = runner_.definition().findColumn(field))
-                titles << report::ColumnCaption(runner_.definition(), *c, dm_.fdMemField);
+                titles << report::ColumnCaption(runner_.definition(), *c, dm_.fieldTitles().rows());
         pnlChart->setSeries(series, titles);
     } catch (const std::exception& e) {
         pnlChart->clear();
@@ -166,7 +166,7 @@ void TfrmReportPage::refreshChart() {
 }
 
 void TfrmReportPage::applyCaptions() {
-    for (ReportFilterRow* r : filterRows) r->setCaption(report::FilterCaption(r->filter(), dm_.fdMemField));
+    for (ReportFilterRow* r : filterRows) r->setCaption(report::FilterCaption(r->filter(), dm_.fieldTitles().rows()));
 }
 
 void TfrmReportPage::FormCreate() {

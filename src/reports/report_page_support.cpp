@@ -13,7 +13,7 @@ void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, cons
     for (const report::ReportColumn& c : report.columns) {
         GridColumn g;
         g.field = c.field;
-        g.title = dm ? report::ColumnCaption(report, c, dm->fdMemField) : c.caption;
+        g.title = dm ? report::ColumnCaption(report, c, dm->fieldTitles().rows()) : c.caption;
         g.width = c.width;
         g.footer = c.footerSum ? FooterKind::Sum : FooterKind::None;
         columns << g;

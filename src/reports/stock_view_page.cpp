@@ -176,7 +176,7 @@ void TfrmViewStock::fillFields() {
     try {
         for (const report::ReportFilter& f : runner_.definition().filters)
             if (f.match == report::FilterMatch::Search)
-                cbbField->addField(f.column, report::FilterCaption(f, dm_.fdMemField));
+                cbbField->addField(f.column, report::FilterCaption(f, dm_.fieldTitles().rows()));
     } catch (...) {
         // The list stays as far as it was filled.
     }

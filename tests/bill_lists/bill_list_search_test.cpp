@@ -33,7 +33,7 @@ protected:
         // The operator calls the trading unit "客户" on issue pages.
         dm_->execute(QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, FLAG, SHOWNAME) "
                                     "VALUES ('BUSBILL', 'CUSNAME', 'SXCH', '客户')"));
-        dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
+        dm_->fieldTitles().setRows(dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO")));
     }
 
     void searchField(const QString& shownName, const QString& key, bool exact) {

@@ -108,7 +108,7 @@ TEST_F(TdmServices, DisplayNamesComeFromTheInMemoryFieldTable) {
                         "('BUSBILL', 'CUSNAME', 'SXCH', '客户')"));
     exec(QStringLiteral("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, FLAG, SHOWNAME) VALUES "
                         "('BUSBILL', 'CUSNAME', 'CKJH', '供应商')"));
-    dm_->open(dm_->fdMemField, QStringLiteral("SELECT * FROM SYSFIELDINFO"));
+    dm_->fieldTitles().setRows(dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO")));
 
     EXPECT_EQ(dm_->GetFieldInfo(QStringLiteral("FTABLENAME='zlspinfo' AND FFIELDNAME='SPNAME'")), QStringLiteral("商品名称 "));
     EXPECT_EQ(dm_->GetFieldInfo(QStringLiteral("FTABLENAME='BUSBILL' and FLAG='CKJH' AND FFIELDNAME='CUSNAME'")),

@@ -69,7 +69,7 @@ TEST_F(TdmStartup, LoadsOptionsCompanyAndFieldNamesAndDropsPresetsThatNoLongerEx
     EXPECT_EQ(session_.CompanyYB, QStringLiteral("100000"));
     EXPECT_EQ(session_.CompanyPhone, QString());
 
-    EXPECT_EQ(dm_->fdMemField.rowCount(), 1);
+    EXPECT_EQ(dm_->fieldTitles().rows().rowCount(), 1);
     EXPECT_EQ(dm_->GetFieldInfo(QStringLiteral("FTABLENAME='ZLSPINFO'")), QStringLiteral("品名"));
 }
 

@@ -125,7 +125,7 @@ TEST_F(ColumnSettingsPageTest, SavingSetsVisibilityAndStoresTitlesUnderThePageFl
     // A title stored before under another flag stays as it was.
     dm_->execute("INSERT INTO SYSFIELDINFO (FTABLENAME, FFIELDNAME, FLAG, SHOWNAME) VALUES "
                  "('ZLSPINFO', 'SPNAME', 'CKJH', '入库品名')");
-    dm_->open(dm_->fdMemField, "SELECT * FROM SYSFIELDINFO");  // as the start loads it
+    dm_->fieldTitles().setRows(dm_->query("SELECT * FROM SYSFIELDINFO"));  // as the start loads it
     for (const Case& c : {Case{"frmZlSp", ""}, Case{"frmSXCH", "SXCH"}}) {
         SCOPED_TRACE(c.page);
         prompts_.clear();

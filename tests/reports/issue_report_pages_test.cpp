@@ -214,7 +214,7 @@ TEST_F(IssueReportPagesTest, CaptionsFollowTheStoredDisplayNamesWhereThePageTake
              {QStringLiteral("f"), QString::fromLatin1(n.field)},
              {QStringLiteral("g"), QString::fromLatin1(n.flag)},
              {QStringLiteral("n"), QString::fromUtf8(n.name)}});
-    dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
+    dm_->fieldTitles().setRows(dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO")));
 
     auto caption = [](TfrmReportPage& page, const char* key) {
         page.ensureCreated();

@@ -189,7 +189,7 @@ protected:
         dm_ = std::make_unique<Tdm>(session_);
         dm_->ConnToLocalFireBird();
         dm_->inTransaction([this](fb::Transaction& tx) { fillAccountSet(tx); });
-        dm_->fdMemField = dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
+        dm_->fieldTitles().setRows(dm_->query(QStringLiteral("SELECT * FROM SYSFIELDINFO")));
         prompts_.clear();
     }
     void TearDown() override { dm_.reset(); }

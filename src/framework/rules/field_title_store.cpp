@@ -3,15 +3,6 @@
 #include "data/data_module.h"
 #include "data/fb/transaction.h"
 
-namespace {
-
-const QString kTable = QStringLiteral("FTABLENAME");
-const QString kField = QStringLiteral("FFIELDNAME");
-const QString kFlag = QStringLiteral("FLAG");
-const QString kShowName = QStringLiteral("SHOWNAME");
-
-}  // namespace
-
 void FieldTitleStore::store(const QString& table, const QString& flag, const QList<Title>& titles) {
     const QString tableName = table.trimmed();
     const QString flagText = flag.trimmed();
@@ -31,26 +22,5 @@ void FieldTitleStore::store(const QString& table, const QString& flag, const QLi
                            params);
         }
     });
-    for (const Title& t : titles) storeInMemory(tableName, flagText, t);
-}
-
-void FieldTitleStore::storeInMemory(const QString& table, const QString& flag, const Title& title) {
-    DataSet& memory = dm_.fdMemField;
-    for (const QString& column : {kTable, kField, kFlag, kShowName})
-        if (!memory.hasColumn(column)) memory.addColumn(column, FieldType::String, column == kShowName ? 200 : 100);
-    const QString field = title.field.trimmed();
-    bool found = false;
-    for (int row = 0; row < memory.rowCount(); ++row) {
-        if (memory.value(row, kTable).toString().trimmed().compare(table, Qt::CaseInsensitive) != 0) continue;
-        if (memory.value(row, kField).toString().trimmed().compare(field, Qt::CaseInsensitive) != 0) continue;
-        if (memory.value(row, kFlag).toString().trimmed() != flag) continue;
-        memory.setValue(row, kShowName, title.title.trimmed());
-        found = true;
-    }
-    if (!found) {
-        memory.appendRow(QVariantMap{{kTable, table.toUpper()},
-                                     {kField, field.toUpper()},
-                                     {kFlag, flag},
-                                     {kShowName, title.title.trimmed()}});
-    }
+    for (const Title& t : titles) dm_.fieldTitles().setTitle(tableName, flagText, t.field, t.title);
 }

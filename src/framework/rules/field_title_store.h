@@ -24,7 +24,5 @@ public:
     void store(const QString& table, const QString& flag, const QList<Title>& titles);
 
 private:
-    void storeInMemory(const QString& table, const QString& flag, const Title& title);
-
     Tdm& dm_;
 };

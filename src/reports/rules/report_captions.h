@@ -11,7 +11,7 @@ class DataSet;
 // and flag ReportColumn::captionTable/captionFlag, else the report's captionTable and then its
 // moreCaptions, the last name found winning) or a filter's captionField (ReportFilter::captionTable
 // and captionFlag) replaces the default caption. fieldInfo is a copy of SYSFIELDINFO
-// (Tdm::fdMemField).
+// (Tdm::fieldTitles()).
 namespace report {
 
 QString ColumnCaption(const ReportDefinition& report, const ReportColumn& column, const DataSet& fieldInfo);
