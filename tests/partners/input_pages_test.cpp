@@ -15,8 +15,8 @@
 #include "masterdata/goods_edit_page.h"
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/type_edit_page.h"
-#include "masterdata/unit_edit_page.h"
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_edit_page.h"
+#include "masterdata/partner_picker_dialog.h"
 #include "masterdata/warehouse_edit_page.h"
 #include "partners_fixture.h"
 

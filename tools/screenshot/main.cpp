@@ -27,7 +27,7 @@
 #include "bills/issue_bill_editor.h"
 #include "masterdata/employee_edit_page.h"
 #include "masterdata/goods_edit_page.h"
-#include "masterdata/unit_edit_page.h"
+#include "masterdata/partner_edit_page.h"
 #include "masterdata/warehouse_edit_page.h"
 #include "masterdata/rules/goods_store.h"
 #include "core/prompter.h"

@@ -1,4 +1,4 @@
-#include "masterdata/unit_list_page.h"
+#include "masterdata/partner_list_page.h"
 
 #include <QMenu>
 #include <QToolButton>
@@ -15,7 +15,7 @@
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
 #include "masterdata/excel_import_pages.h"
-#include "masterdata/unit_edit_page.h"
+#include "masterdata/partner_edit_page.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TfrmZlCustom::TfrmZlCustom(Tdm& dm, QWidget* parent)
             [this, treeMenu](const QPoint& pos) { treeMenu->popup(tvClass->viewport()->mapToGlobal(pos)); });
     leftLayout()->addWidget(tvClass, 1);
     connect(tvClass, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
-        if (item) RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(item)));
+        if (item) RefreshRecord(PartnerListRules::ClassWhere(class_tree::IdList(item)));
     });
 
     connect(AddNamedAction(MoreMenu, QStringLiteral("mmImCode"), QStringLiteral("生成拼音简码")),
@@ -103,7 +103,7 @@ void TfrmZlCustom::LoadSearchFields() {
 
 void TfrmZlCustom::RefreshRecord(const QString& where) {
     ensureCreated();
-    OpenMainData(UnitListRules::ListSql(where));
+    OpenMainData(PartnerListRules::ListSql(where));
 }
 
 void TfrmZlCustom::AddRecord() {
@@ -114,7 +114,7 @@ void TfrmZlCustom::AddRecord() {
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
     }
-    RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
+    RefreshRecord(PartnerListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
 }
 
 void TfrmZlCustom::EditRecord() {
@@ -131,7 +131,7 @@ void TfrmZlCustom::EditRecord() {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
         return;
     }
-    RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
+    RefreshRecord(PartnerListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
 }
 
 void TfrmZlCustom::DelRecord() {
@@ -147,7 +147,7 @@ void TfrmZlCustom::PrintRecord() {
     }
     // The picker of the page may have added categories.
     loadClasses();
-    RefreshRecord(UnitListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
+    RefreshRecord(PartnerListRules::ClassWhere(class_tree::IdList(tvClass->currentItem())));
 }
 
 void TfrmZlCustom::ClassRecord() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/base_info_left_manager_page.h"
-#include "masterdata/rules/unit_rules.h"
+#include "masterdata/rules/partner_rules.h"
 
 class QTreeWidget;
 class Tdm;
@@ -36,5 +36,5 @@ private:
     void loadClasses();
 
     Tdm& dm_;
-    UnitListRules rules_;
+    PartnerListRules rules_;
 };

@@ -1,4 +1,4 @@
-#include "masterdata/unit_picker_base.h"
+#include "masterdata/record_picker_base.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@
 #include "framework/paging_bar.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
-#include "masterdata/rules/unit_picker_rules.h"
+#include "masterdata/rules/picker_rules.h"
 
 TfrmSelectBase::TfrmSelectBase(Tdm& dm, PickerConfig config, QWidget* parent)
     : TfrmBase(parent), dm_(dm), config_(std::move(config)) {

@@ -8,7 +8,7 @@
 class Tdm;
 
 // What the trading-unit input page holds, as typed (the editor trims).
-struct UnitRecord {
+struct PartnerRecord {
     QString code;
     QString name;
     QString imCode;
@@ -27,25 +27,25 @@ struct UnitRecord {
 };
 
 // The input of TfrmEditCustom that the page focuses after a failed check.
-enum class UnitInput { None, Code, Name, State, Class };
+enum class PartnerInput { None, Code, Name, State, Class };
 
 // The save rules of the trading-unit input page without a window: the checks in their order,
 // the insert and the update of one row, and the code change that moves the bills along.
-class UnitEditor {
+class PartnerEditor {
 public:
-    explicit UnitEditor(Tdm& dm) : dm_(dm) {}
+    explicit PartnerEditor(Tdm& dm) : dm_(dm) {}
 
     // CheckInput: nullopt when the save may go on; otherwise the input to focus after the warning
     // (None when the operator declined the question about stopping the unit).
-    std::optional<UnitInput> CheckInput(const UnitRecord& r, TOpType mode);
+    std::optional<PartnerInput> CheckInput(const PartnerRecord& r, TOpType mode);
 
     // SaveNewRecord: with autoCode a fresh code is taken (the one stored goes into r.code).
     // False after "提示：" + message, or after the code message of the data module.
-    bool SaveNew(UnitRecord& r, bool autoCode);
+    bool SaveNew(PartnerRecord& r, bool autoCode);
     // SaveChangedRecord of the row of originalCode. False after "提示：" + message.
-    bool SaveChanged(const QString& originalCode, const UnitRecord& r);
+    bool SaveChanged(const QString& originalCode, const PartnerRecord& r);
     // The stored row of a code as the page shows it; nullopt when there is none.
-    std::optional<UnitRecord> Load(const QString& code);
+    std::optional<PartnerRecord> Load(const QString& code);
 
     // "修改编码" with the answer of the input box. Changed: the code moved, in bills too.
     enum class CodeChange { Nothing, Refused, Changed, Failed };

@@ -1,4 +1,4 @@
-#include "masterdata/rules/unit_rules.h"
+#include "masterdata/rules/partner_rules.h"
 
 #include <QVector>
 
@@ -11,24 +11,24 @@
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
 
-QString UnitListRules::ListSql(const QString& where) {
+QString PartnerListRules::ListSql(const QString& where) {
     const QString condition = where.trimmed().isEmpty() ? QStringLiteral(" WHERE 1=1") : where;
     return StripWhere(QStringLiteral("SELECT * FROM ZLCUSTOM")) + condition +
            QStringLiteral(" ORDER BY CUSCODE ASC");
 }
 
-QString UnitListRules::ClassWhere(const QString& idList) {
+QString PartnerListRules::ClassWhere(const QString& idList) {
     if (idList.trimmed().isEmpty()) return QString();
     return QStringLiteral(" WHERE ClassID IN(") + idList + QLatin1Char(')');
 }
 
-bool UnitListRules::IsUsed(const QString& code) {
+bool PartnerListRules::IsUsed(const QString& code) {
     return !dm_.query(QStringLiteral("SELECT FIRST 1 CUSCODE FROM BUSBILL WHERE CUSCODE=:c"),
                       {{QStringLiteral("c"), code.trimmed()}})
                 .isEmpty();
 }
 
-bool UnitListRules::DeleteCurrent(const DataSet& list) {
+bool PartnerListRules::DeleteCurrent(const DataSet& list) {
     if (!HasRecords(list)) {
         ShowWarning(QStringLiteral("当前没有记录。"));
         return false;
@@ -56,7 +56,7 @@ bool UnitListRules::DeleteCurrent(const DataSet& list) {
     }
 }
 
-void UnitListRules::RegenerateImCodes(const DataSet& list) {
+void PartnerListRules::RegenerateImCodes(const DataSet& list) {
     if (!HasRecords(list)) {
         ShowWarning(QStringLiteral("当前没有往来单位记录。"));
         return;

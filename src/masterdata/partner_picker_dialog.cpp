@@ -1,6 +1,6 @@
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 
-#include "masterdata/unit_edit_page.h"
+#include "masterdata/partner_edit_page.h"
 
 PickerConfig TfrmSelectCustom::Config() {
     PickerConfig c;

@@ -8,9 +8,9 @@ class Tdm;
 // The list operations of the trading-unit page without a window: the list statement, the delete
 // with its usage check and question, and the regeneration of the mnemonic codes. Messages go
 // through the prompter.
-class UnitListRules {
+class PartnerListRules {
 public:
-    explicit UnitListRules(Tdm& dm) : dm_(dm) {}
+    explicit PartnerListRules(Tdm& dm) : dm_(dm) {}
 
     // "SELECT * FROM ZLCUSTOM" + (where, or " WHERE 1=1") + " ORDER BY CUSCODE ASC".
     static QString ListSql(const QString& where);

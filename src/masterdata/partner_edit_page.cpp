@@ -1,4 +1,4 @@
-#include "masterdata/unit_edit_page.h"
+#include "masterdata/partner_edit_page.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +42,7 @@ TfrmEditCustom::TfrmEditCustom(Tdm& dm, QWidget* parent)
     labels_.insert(QStringLiteral("CUSSTATE"), lbState);
     cbbState = new QComboBox(this);  // not editable: only the list chooses
     cbbState->setObjectName(QStringLiteral("cbbState"));
-    cbbState->addItems({UnitEditor::StateInUse(), UnitEditor::StateStopped()});
+    cbbState->addItems({PartnerEditor::StateInUse(), PartnerEditor::StateStopped()});
     inputGrid()->addWidget(lbState, 2, 2);
     inputGrid()->addWidget(cbbState, 2, 3);
 
@@ -132,7 +132,7 @@ void TfrmEditCustom::EditRecord(const QString& code) {
     exec();
 }
 
-void TfrmEditCustom::fill(const UnitRecord& r) {
+void TfrmEditCustom::fill(const PartnerRecord& r) {
     edtCode->setText(r.code);
     edtName->setText(r.name);
     edtIMCode->setText(r.imCode);  // after the name, which recomputes it
@@ -150,8 +150,8 @@ void TfrmEditCustom::fill(const UnitRecord& r) {
     edtRemark->setText(r.note);
 }
 
-UnitRecord TfrmEditCustom::record() const {
-    UnitRecord r;
+PartnerRecord TfrmEditCustom::record() const {
+    PartnerRecord r;
     r.code = edtCode->text();
     r.name = edtName->text();
     r.imCode = edtIMCode->text();
@@ -174,27 +174,27 @@ bool TfrmEditCustom::CheckInput() {
     const auto failed = editor_.CheckInput(record(), FOpt);
     if (!failed) return true;
     switch (*failed) {
-        case UnitInput::Code:
+        case PartnerInput::Code:
             edtCode->setFocus();
             edtCode->selectAll();
             break;
-        case UnitInput::Name:
+        case PartnerInput::Name:
             edtName->setFocus();
             break;
-        case UnitInput::State:
+        case PartnerInput::State:
             cbbState->setFocus();
             break;
-        case UnitInput::Class:
+        case PartnerInput::Class:
             edtClass->setFocus();
             break;
-        case UnitInput::None:
+        case PartnerInput::None:
             break;
     }
     return false;
 }
 
 bool TfrmEditCustom::SaveNewRecord() {
-    UnitRecord r = record();
+    PartnerRecord r = record();
     if (!editor_.SaveNew(r, btnAutoCode->isChecked())) return false;
     edtCode->setText(r.code);
     return true;
@@ -219,7 +219,7 @@ void TfrmEditCustom::EditCodeClick() {
     QString answer;
     if (!prompter().inputText(QStringLiteral("编码修改"), QStringLiteral("请输入一个新的编码"), answer))
         return;
-    if (editor_.ChangeCode(edtCode->text(), answer) != UnitEditor::CodeChange::Changed) return;
+    if (editor_.ChangeCode(edtCode->text(), answer) != PartnerEditor::CodeChange::Changed) return;
     edtCode->setText(answer.trimmed());
     accept();
 }

@@ -3,7 +3,7 @@
 #include <QMap>
 
 #include "framework/base_info_input_page.h"
-#include "masterdata/rules/unit_editor.h"
+#include "masterdata/rules/partner_editor.h"
 
 class ButtonEdit;
 class QCheckBox;
@@ -12,7 +12,7 @@ class QLabel;
 class Tdm;
 
 // The trading-unit input page TfrmEditCustom: one add (several inserts in a row) or one edit of
-// a ZLCUSTOM row. The rules live in UnitEditor; this page moves values between them and the edits.
+// a ZLCUSTOM row. The rules live in PartnerEditor; this page moves values between them and the edits.
 class TfrmEditCustom : public TfrmBaseBaseInfoInput {
     Q_OBJECT
 public:
@@ -38,7 +38,7 @@ public:
     // Labels from the list page's column titles (field name in upper case -> title).
     void ApplyColumnCaptions(const QMap<QString, QString>& titles);
 
-    UnitRecord record() const;
+    PartnerRecord record() const;
 
     QCheckBox* btnAutoCode;
     QPushButton* btnEditCode;
@@ -59,11 +59,11 @@ public:
 
 private:
     QLineEdit* addEdit(const QString& name, const QString& field, const QString& caption, int row, int col);
-    void fill(const UnitRecord& r);
+    void fill(const PartnerRecord& r);
     void takeAutoCode();
 
     Tdm& dm_;
-    UnitEditor editor_;
+    PartnerEditor editor_;
     QString originalCode_;
     QMap<QString, QLabel*> labels_;  // by field name in upper case
 };

@@ -1,4 +1,4 @@
-#include "masterdata/rules/unit_editor.h"
+#include "masterdata/rules/partner_editor.h"
 
 #include "core/date_utils.h"
 #include "core/decimal.h"
@@ -17,7 +17,7 @@ QVariant classIdOf(const QString& classRef) {
     return ok ? QVariant(id) : QVariant();
 }
 
-QVariantMap fieldsOf(const UnitRecord& r, const SessionState& s, const QString& now) {
+QVariantMap fieldsOf(const PartnerRecord& r, const SessionState& s, const QString& now) {
     return {
         {QStringLiteral("name"), r.name.trimmed()},
         {QStringLiteral("man"), r.man.trimmed()},
@@ -32,7 +32,7 @@ QVariantMap fieldsOf(const UnitRecord& r, const SessionState& s, const QString& 
         {QStringLiteral("note"), r.note.trimmed()},
         {QStringLiteral("im"), r.imCode.trimmed()},
         {QStringLiteral("cls"), classIdOf(r.classRef)},
-        {QStringLiteral("state"), r.state.trimmed() == UnitEditor::StateInUse()},
+        {QStringLiteral("state"), r.state.trimmed() == PartnerEditor::StateInUse()},
         {QStringLiteral("now"), now},
         {QStringLiteral("oper"), s.CurUserName.trimmed()},
     };
@@ -40,35 +40,35 @@ QVariantMap fieldsOf(const UnitRecord& r, const SessionState& s, const QString& 
 
 }  // namespace
 
-std::optional<UnitInput> UnitEditor::CheckInput(const UnitRecord& r, TOpType mode) {
+std::optional<PartnerInput> PartnerEditor::CheckInput(const PartnerRecord& r, TOpType mode) {
     if (r.code.trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("编码不能为空。"));
-        return UnitInput::Code;
+        return PartnerInput::Code;
     }
     if (r.name.trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("名称不能为空。"));
-        return UnitInput::Name;
+        return PartnerInput::Name;
     }
     if (r.state.trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("使用状态不能为空。"));
-        return UnitInput::State;
+        return PartnerInput::State;
     }
     if (r.classRef.trimmed().isEmpty()) {
         ShowWarning(QStringLiteral("所属分类不能为空。"));
-        return UnitInput::Class;
+        return PartnerInput::Class;
     }
     if (mode == TOpType::otAdd &&
         dm_.HaveValue(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), r.code.trimmed())) {
         ShowWarning(QStringLiteral("系统已存在相同的编码，请重新录入。"));
-        return UnitInput::Code;
+        return PartnerInput::Code;
     }
     if (r.state.trimmed() == StateStopped() &&
         !AskYesNo(QStringLiteral("是否要停用该信息？停用后在业务单据中将不能使用本信息，继续吗？")))
-        return UnitInput::None;
+        return PartnerInput::None;
     return std::nullopt;
 }
 
-bool UnitEditor::SaveNew(UnitRecord& r, bool autoCode) {
+bool PartnerEditor::SaveNew(PartnerRecord& r, bool autoCode) {
     QVariantMap p = fieldsOf(r, dm_.session(), AuditTimeText(dm_.now()));
     p.insert(QStringLiteral("zero"), QVariant::fromValue(Decimal()));
     const auto insert = [&p](fb::Transaction& tx, const QString& code) {
@@ -99,7 +99,7 @@ bool UnitEditor::SaveNew(UnitRecord& r, bool autoCode) {
     return true;
 }
 
-bool UnitEditor::SaveChanged(const QString& originalCode, const UnitRecord& r) {
+bool PartnerEditor::SaveChanged(const QString& originalCode, const PartnerRecord& r) {
     QVariantMap p = fieldsOf(r, dm_.session(), AuditTimeText(dm_.now()));
     p.insert(QStringLiteral("code"), originalCode.trimmed());
     try {
@@ -116,14 +116,14 @@ bool UnitEditor::SaveChanged(const QString& originalCode, const UnitRecord& r) {
     return true;
 }
 
-std::optional<UnitRecord> UnitEditor::Load(const QString& code) {
+std::optional<PartnerRecord> PartnerEditor::Load(const QString& code) {
     const DataSet d = dm_.query(QStringLiteral("SELECT * FROM ZLCUSTOM WHERE CUSCODE=:c"),
                                 {{QStringLiteral("c"), code.trimmed()}});
     if (d.isEmpty()) return std::nullopt;
     const auto t = [&d](const char* column) {
         return d.value(0, QString::fromLatin1(column)).toString().trimmed();
     };
-    UnitRecord r;
+    PartnerRecord r;
     r.code = t("CUSCODE");
     r.name = t("CUSNAME");
     r.imCode = t("IMCODE");
@@ -143,7 +143,7 @@ std::optional<UnitRecord> UnitEditor::Load(const QString& code) {
     return r;
 }
 
-UnitEditor::CodeChange UnitEditor::ChangeCode(const QString& oldCode, const QString& answer) {
+PartnerEditor::CodeChange PartnerEditor::ChangeCode(const QString& oldCode, const QString& answer) {
     // The new code is stored trimmed, as every code typed into the page is.
     const QString newCode = answer.trimmed();
     const QString old = oldCode.trimmed();

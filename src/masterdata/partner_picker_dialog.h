@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/unit_picker_base.h"
+#include "masterdata/record_picker_base.h"
 
 // The trading-unit picker TfrmSelectCustom ("往来单位选择"): units in use only.
 //
