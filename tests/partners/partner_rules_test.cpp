@@ -1,14 +1,13 @@
 // Trading units without a window: the input checks in their order, inserts and updates, the
 // usage check of the delete, the code change that moves bills, and the mnemonic regeneration.
 
-#include "masterdata/rules/partner_rules.h"
+#include "masterdata/rules/partner_record.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/decimal.h"
-#include "masterdata/rules/partner_editor.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -184,14 +183,14 @@ TEST_F(PartnerRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
     addBill(QStringLiteral("CK.20250506-00002"), QStringLiteral("K00001"), QStringLiteral("总仓"));
     PartnerEditor editor(*dm_);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("   ")),
-              PartnerEditor::CodeChange::Nothing);
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("K00002")),
-              PartnerEditor::CodeChange::Refused);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("   ")),
+              KeyChange::Nothing);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("K00002")),
+              KeyChange::Refused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K00001'")), 2);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral(" K10001 ")),
-              PartnerEditor::CodeChange::Changed);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral(" K10001 ")),
+              KeyChange::Changed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K10001'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM WHERE CUSCODE='K10001'")), 1);
     EXPECT_EQ(

@@ -164,7 +164,7 @@ TEST_F(PickersAndPagesTest, RenamingTheDefaultWarehouseFromItsInputPage) {
     EXPECT_FALSE(page.edtCode->isEnabled());
     EXPECT_TRUE(page.btnDefault->isChecked());
     prompts_.answerInput(QStringLiteral("主仓"));
-    page.EditNameClick();
+    page.ChangeKeyClick();
     EXPECT_EQ(page.result(), QDialog::Accepted);
     EXPECT_EQ(page.edtCode->text(), QStringLiteral("主仓"));
     EXPECT_EQ(session_.DefaultCK, QStringLiteral("主仓"));

@@ -24,7 +24,7 @@
 #include "data/fb/transaction.h"
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
-#include "masterdata/rules/partner_rules.h"
+#include "masterdata/rules/partner_record.h"
 #include "bench_sql.h"
 #include "raw_firebird.h"
 
