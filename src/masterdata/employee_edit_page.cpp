@@ -38,14 +38,8 @@ RecordEditLayout pageLayout() {
     addr.maxLength = text_limits::kEmployeeText;
     RecordInput note = in("EMPNOTE", "mmNote", "备注说明 ", Kind::Memo, 5, 0);
     note.span = 3;
-    l.inputs = {name,
-                in("IMCODE", "edtIMCode", "拼音简码", Kind::Mnemonic, 1, 2),
-                sex,
-                state,
-                dept,
-                in("EMPINDATE", "dDate", "入职日期", Kind::Date, 3, 2),
-                phone,
-                addr,
+    l.inputs = {name, in("IMCODE", "edtIMCode", "拼音简码", Kind::Mnemonic, 1, 2), sex,   state,
+                dept, in("EMPINDATE", "dDate", "入职日期", Kind::Date, 3, 2),      phone, addr,
                 note};
     return l;
 }

@@ -30,13 +30,20 @@ RecordEditLayout pageLayout() {
     cls.titled = false;
     RecordInput state = RecordInput::At("CUSSTATE", "cbbState", "使用状态 ", Kind::Choice, 2, 2);
     state.items = l.record->states;
-    l.inputs = {line("CUSNAME", "edtName", "名称", 1, 0),       im,
-                cls,                                             state,
-                line("CUSMAN", "edtMan", "联系人", 3, 0),       line("CUSPHONE", "edtPhone", "电话", 3, 2),
-                line("CUSADDR", "edtAddr", "联系地址", 4, 0),   line("CUSFAX", "edtFax", "传真", 4, 2),
-                line("CUSEMAIL", "edtEmail", "电子邮箱", 5, 0), line("CUSURL", "edtUrl", "企业网址", 5, 2),
-                line("CUSBANK", "edtBank", "开户行", 6, 0),     line("CUSACCNO", "edtAcc", "帐号", 6, 2),
-                line("CUSTAXNO", "edtTax", "税号", 7, 0),       line("CUSNOTE", "edtRemark", "备注说明", 7, 2)};
+    l.inputs = {line("CUSNAME", "edtName", "名称", 1, 0),
+                im,
+                cls,
+                state,
+                line("CUSMAN", "edtMan", "联系人", 3, 0),
+                line("CUSPHONE", "edtPhone", "电话", 3, 2),
+                line("CUSADDR", "edtAddr", "联系地址", 4, 0),
+                line("CUSFAX", "edtFax", "传真", 4, 2),
+                line("CUSEMAIL", "edtEmail", "电子邮箱", 5, 0),
+                line("CUSURL", "edtUrl", "企业网址", 5, 2),
+                line("CUSBANK", "edtBank", "开户行", 6, 0),
+                line("CUSACCNO", "edtAcc", "帐号", 6, 2),
+                line("CUSTAXNO", "edtTax", "税号", 7, 0),
+                line("CUSNOTE", "edtRemark", "备注说明", 7, 2)};
     return l;
 }
 

@@ -26,12 +26,14 @@ RecordTreeListSpec listSpec() {
                  col("CUSMAN", "联系人"),      col("IMCODE", "拼音简码")};
     s.editPage = [](Tdm& dm, QWidget* parent) { return std::make_unique<TfrmEditCustom>(dm, parent); };
     s.treeTip = QStringLiteral("右键可进行类别的操作：新增、修改等");
-    s.searchFields = {search("CusCode", "编码"),   search("CusName", "名称"),  search("CusMan", "联系人"),
-                      search("CusAddr", "联系地址"), search("CusPhone", "联系电话"), search("CusEmail", "电子邮箱"),
-                      search("CusUrl", "网址"),    search("CusFax", "传真"),   search("CusBank", "开户行"),
-                      search("CusAccNo", "帐号"),  search("CusTaxNo", "税号"),
-                      {QStringLiteral("IMCode"), QStringLiteral("拼音简码"), true},
-                      search("CUSNOTE", "备注说明")};
+    s.searchFields = {
+        search("CusCode", "编码"),      search("CusName", "名称"),
+        search("CusMan", "联系人"),     search("CusAddr", "联系地址"),
+        search("CusPhone", "联系电话"), search("CusEmail", "电子邮箱"),
+        search("CusUrl", "网址"),       search("CusFax", "传真"),
+        search("CusBank", "开户行"),    search("CusAccNo", "帐号"),
+        search("CusTaxNo", "税号"),     {QStringLiteral("IMCode"), QStringLiteral("拼音简码"), true},
+        search("CUSNOTE", "备注说明")};
     s.runImport = [](Tdm& dm, QWidget* parent) {
         TfrmExcelToCustom2 page(dm, parent);
         page.exec();

@@ -96,7 +96,8 @@ void TfrmRecordEdit::addInput(const RecordInput& in) {
             if (in.maxLength > 0) edit->setMaxLength(in.maxLength);
             connect(edit, &ButtonEdit::buttonClicked, this, [this, edit] {
                 TfrmSelectEmp picker(dm_, this);
-                if (picker.exec() == QDialog::Accepted && picker.isSelected()) edit->setText(picker.selectedName());
+                if (picker.exec() == QDialog::Accepted && picker.isSelected())
+                    edit->setText(picker.selectedName());
                 dm_.sharedQuery(QStringLiteral("fdSelectEmp")).clearRows();
             });
             widget = edit;
@@ -266,7 +267,8 @@ void TfrmRecordEdit::AutoCodeToggled(bool on) {
 void TfrmRecordEdit::ChangeKeyClick() {
     QString answer;
     if (!prompter().inputText(layout_.keyChangeTitle, layout_.keyChangePrompt, answer)) return;
-    if (editor_.ChangeKey(edtCode->text(), answer, btnDefault && btnDefault->isChecked()) != KeyChange::Changed)
+    if (editor_.ChangeKey(edtCode->text(), answer, btnDefault && btnDefault->isChecked()) !=
+        KeyChange::Changed)
         return;
     edtCode->setText(answer.trimmed());
     originalKey_ = answer.trimmed();

@@ -29,10 +29,10 @@ struct RecordInput {
     Kind kind = Kind::Line;
     int row = 0;
     int col = 0;
-    int span = 1;         // grid columns of the input
-    QStringList items;    // of a Choice; the first is chosen initially
-    int maxLength = 0;    // 0: the box's own
-    bool titled = true;   // the label takes the list column's title of its column
+    int span = 1;        // grid columns of the input
+    QStringList items;   // of a Choice; the first is chosen initially
+    int maxLength = 0;   // 0: the box's own
+    bool titled = true;  // the label takes the list column's title of its column
     bool readOnly = false;
 
     static RecordInput At(const char* column, const char* objectName, const char* caption, Kind kind, int row,

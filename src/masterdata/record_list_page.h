@@ -95,7 +95,8 @@ protected:
     virtual QString currentWhere() const { return QString(); }
 
     void applyTitlesAndRights() {
-        this->DBGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(spec_.record->table)));
+        this->DBGrid->setColumnTitles(
+            dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(spec_.record->table)));
         ModuleIfTrue(dm_, spec_.module, this);
     }
 

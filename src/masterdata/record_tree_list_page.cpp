@@ -52,8 +52,9 @@ void TfrmRecordTreeList::LoadSearchFields() {
             AddSearchField(f.column, f.name);
             continue;
         }
-        const QString shown = dm().GetFieldInfoOnlyOne(
-            f.name, QStringLiteral("FTABLENAME='%1' AND FFIELDNAME='%2'").arg(spec().record->table, f.column.toUpper()));
+        const QString shown =
+            dm().GetFieldInfoOnlyOne(f.name, QStringLiteral("FTABLENAME='%1' AND FFIELDNAME='%2'")
+                                                 .arg(spec().record->table, f.column.toUpper()));
         AddSearchField(f.column, shown.trimmed());
     }
 }

@@ -27,9 +27,10 @@ RecordEditLayout pageLayout() {
     l.defaultRow = 6;
     RecordInput state = in("CKSTATE", "cbbState", "使用状态", Kind::Choice, 5);
     state.items = l.record->states;
-    l.inputs = {in("ADDR", "edtAddr", "所在位置", Kind::Line, 1),    in("CKMAN", "edtMan", "仓管员", Kind::Employee, 2),
-                in("CKPHONE", "edtPhone", "联系电话", Kind::Line, 3), in("CKNOTE", "edtNote", "备注说明", Kind::Line, 4),
-                state};
+    l.inputs = {in("ADDR", "edtAddr", "所在位置", Kind::Line, 1),
+                in("CKMAN", "edtMan", "仓管员", Kind::Employee, 2),
+                in("CKPHONE", "edtPhone", "联系电话", Kind::Line, 3),
+                in("CKNOTE", "edtNote", "备注说明", Kind::Line, 4), state};
     return l;
 }
 

@@ -1,13 +1,12 @@
-// Trading units without a window: the input checks in their order, inserts and updates, the
+// Trading partners without a window: the input checks in their order, inserts and updates, the
 // usage check of the delete, the code change that moves bills, and the mnemonic regeneration.
-
-#include "masterdata/rules/partner_record.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/decimal.h"
+#include "masterdata/rules/partner_record.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -71,8 +70,8 @@ TEST_F(PartnerRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
              r.code = QStringLiteral("K00001");
          },
          TOpType::otAdd, "所属分类不能为空。", PartnerInput::Class},
-        {"duplicate code on add", [](PartnerRecord& r) { r.code = QStringLiteral(" K00001 "); }, TOpType::otAdd,
-         "系统已存在相同的编码，请重新录入。", PartnerInput::Code},
+        {"duplicate code on add", [](PartnerRecord& r) { r.code = QStringLiteral(" K00001 "); },
+         TOpType::otAdd, "系统已存在相同的编码，请重新录入。", PartnerInput::Code},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -183,14 +182,11 @@ TEST_F(PartnerRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
     addBill(QStringLiteral("CK.20250506-00002"), QStringLiteral("K00001"), QStringLiteral("总仓"));
     PartnerEditor editor(*dm_);
 
-    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("   ")),
-              KeyChange::Nothing);
-    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("K00002")),
-              KeyChange::Refused);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("   ")), KeyChange::Nothing);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("K00002")), KeyChange::Refused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K00001'")), 2);
 
-    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral(" K10001 ")),
-              KeyChange::Changed);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral(" K10001 ")), KeyChange::Changed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K10001'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM WHERE CUSCODE='K10001'")), 1);
     EXPECT_EQ(

@@ -7,15 +7,11 @@ using Type = RecordField::Type;
 const QString kInDate = QStringLiteral("EMPINDATE");
 
 // The text members by column; the date of joining binds apart.
-const struct {
-    const char* column;
-    QString EmployeeRecord::*member;
-    Type type;
-} kColumns[] = {
-    {"EMPCODE", &EmployeeRecord::code, Type::Text},     {"EMPNAME", &EmployeeRecord::name, Type::Text},
-    {"EMPSEX", &EmployeeRecord::sex, Type::Text},       {"EMPPHONE", &EmployeeRecord::phone, Type::Text},
-    {"EMPADDR", &EmployeeRecord::addr, Type::Text},     {"EMPNOTE", &EmployeeRecord::note, Type::Text},
-    {"IMCODE", &EmployeeRecord::imCode, Type::Text},    {"CLASSID", &EmployeeRecord::classRef, Type::ClassRef},
+const RecordMember<EmployeeRecord> kColumns[] = {
+    {"EMPCODE", &EmployeeRecord::code, Type::Text},    {"EMPNAME", &EmployeeRecord::name, Type::Text},
+    {"EMPSEX", &EmployeeRecord::sex, Type::Text},      {"EMPPHONE", &EmployeeRecord::phone, Type::Text},
+    {"EMPADDR", &EmployeeRecord::addr, Type::Text},    {"EMPNOTE", &EmployeeRecord::note, Type::Text},
+    {"IMCODE", &EmployeeRecord::imCode, Type::Text},   {"CLASSID", &EmployeeRecord::classRef, Type::ClassRef},
     {"EMPSTATE", &EmployeeRecord::state, Type::State},
 };
 
@@ -29,7 +25,7 @@ RecordDescription describe() {
     d.states = {QStringLiteral("在职"), QStringLiteral("离职")};
     d.classTable = QStringLiteral("ZlEmployeeClass");
     d.imColumn = QStringLiteral("IMCODE");
-    for (const auto& c : kColumns) d.fields.append({QString::fromLatin1(c.column), c.type});
+    AppendFields(d.fields, kColumns);
     d.fields.append({kInDate, Type::Date});
     d.keyEditedInPlace = true;
     d.codeKind = CodeKind::Employee;
@@ -62,7 +58,7 @@ const RecordDescription& EmployeeRecord::Description() {
 
 RecordValues EmployeeRecord::values() const {
     RecordValues v;
-    for (const auto& c : kColumns) v.fields.insert(QString::fromLatin1(c.column), this->*c.member);
+    PutMembers(*this, kColumns, v);
     v.fields.insert(kInDate, inDate);
     v.makeDefault = makeDefault;
     return v;
@@ -70,7 +66,7 @@ RecordValues EmployeeRecord::values() const {
 
 EmployeeRecord EmployeeRecord::FromValues(const RecordValues& v) {
     EmployeeRecord r;
-    for (const auto& c : kColumns) r.*c.member = v.text(QString::fromLatin1(c.column));
+    TakeMembers(v, kColumns, r);
     r.inDate = v.fields.value(kInDate).toDate();
     r.makeDefault = v.makeDefault;
     return r;

@@ -7,18 +7,14 @@ namespace {
 using Type = RecordField::Type;
 
 // Record members by column, in the order of the insert.
-const struct {
-    const char* column;
-    QString PartnerRecord::*member;
-    Type type;
-} kColumns[] = {
-    {"CUSCODE", &PartnerRecord::code, Type::Text},      {"CUSNAME", &PartnerRecord::name, Type::Text},
-    {"CUSMAN", &PartnerRecord::man, Type::Text},        {"CUSPHONE", &PartnerRecord::phone, Type::Text},
-    {"CUSADDR", &PartnerRecord::addr, Type::Text},      {"CUSFAX", &PartnerRecord::fax, Type::Text},
-    {"CUSEMAIL", &PartnerRecord::email, Type::Text},    {"CUSURL", &PartnerRecord::url, Type::Text},
-    {"CUSBANK", &PartnerRecord::bank, Type::Text},      {"CUSACCNO", &PartnerRecord::acc, Type::Text},
-    {"CUSTAXNO", &PartnerRecord::tax, Type::Text},      {"CUSNOTE", &PartnerRecord::note, Type::Text},
-    {"IMCODE", &PartnerRecord::imCode, Type::Text},     {"CLASSID", &PartnerRecord::classRef, Type::ClassRef},
+const RecordMember<PartnerRecord> kColumns[] = {
+    {"CUSCODE", &PartnerRecord::code, Type::Text},    {"CUSNAME", &PartnerRecord::name, Type::Text},
+    {"CUSMAN", &PartnerRecord::man, Type::Text},      {"CUSPHONE", &PartnerRecord::phone, Type::Text},
+    {"CUSADDR", &PartnerRecord::addr, Type::Text},    {"CUSFAX", &PartnerRecord::fax, Type::Text},
+    {"CUSEMAIL", &PartnerRecord::email, Type::Text},  {"CUSURL", &PartnerRecord::url, Type::Text},
+    {"CUSBANK", &PartnerRecord::bank, Type::Text},    {"CUSACCNO", &PartnerRecord::acc, Type::Text},
+    {"CUSTAXNO", &PartnerRecord::tax, Type::Text},    {"CUSNOTE", &PartnerRecord::note, Type::Text},
+    {"IMCODE", &PartnerRecord::imCode, Type::Text},   {"CLASSID", &PartnerRecord::classRef, Type::ClassRef},
     {"CUSSTATE", &PartnerRecord::state, Type::State},
 };
 
@@ -32,7 +28,7 @@ RecordDescription describe() {
     d.states = {QStringLiteral("启用"), QStringLiteral("停用")};
     d.classTable = QStringLiteral("ZlCustomClass");
     d.imColumn = QStringLiteral("IMCODE");
-    for (const auto& c : kColumns) d.fields.append({QString::fromLatin1(c.column), c.type});
+    AppendFields(d.fields, kColumns);
     // A new partner owes and is owed nothing.
     d.insertExtras = {{QStringLiteral("YSMONEY"), QVariant::fromValue(Decimal())},
                       {QStringLiteral("YFMONEY"), QVariant::fromValue(Decimal())}};
@@ -68,13 +64,13 @@ const RecordDescription& PartnerRecord::Description() {
 
 RecordValues PartnerRecord::values() const {
     RecordValues v;
-    for (const auto& c : kColumns) v.fields.insert(QString::fromLatin1(c.column), this->*c.member);
+    PutMembers(*this, kColumns, v);
     return v;
 }
 
 PartnerRecord PartnerRecord::FromValues(const RecordValues& v) {
     PartnerRecord r;
-    for (const auto& c : kColumns) r.*c.member = v.text(QString::fromLatin1(c.column));
+    TakeMembers(v, kColumns, r);
     return r;
 }
 

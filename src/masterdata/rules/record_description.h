@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
+#include <cstddef>
 #include <optional>
 
 #include "core/sys_options.h"
@@ -89,9 +90,9 @@ struct RecordDescription {
     DefaultSetting defaultSetting;
 
     // The list page.
-    QString noRowsWarning;   // delete on an empty list
-    QString noEditWarning;   // edit on an empty list
-    QString usedWarning;     // delete of a row another table names
+    QString noRowsWarning;  // delete on an empty list
+    QString noEditWarning;  // edit on an empty list
+    QString usedWarning;    // delete of a row another table names
     QString deleteQuestion;
     QString noImRowsWarning;  // mnemonics of an empty list
     QString imDoneInfo;
@@ -108,3 +109,27 @@ struct RecordValues {
 
     QString text(const QString& column) const { return fields.value(column).toString(); }
 };
+
+// A text member of a kind's record struct and the column that stores it: the table the record
+// struct converts itself to and from RecordValues with.
+template <class Record>
+struct RecordMember {
+    const char* column;
+    QString Record::*member;
+    RecordField::Type type;
+};
+
+template <class Record, std::size_t N>
+void AppendFields(QVector<RecordField>& fields, const RecordMember<Record> (&members)[N]) {
+    for (const auto& m : members) fields.append({QString::fromLatin1(m.column), m.type});
+}
+
+template <class Record, std::size_t N>
+void PutMembers(const Record& r, const RecordMember<Record> (&members)[N], RecordValues& v) {
+    for (const auto& m : members) v.fields.insert(QString::fromLatin1(m.column), r.*m.member);
+}
+
+template <class Record, std::size_t N>
+void TakeMembers(const RecordValues& v, const RecordMember<Record> (&members)[N], Record& r) {
+    for (const auto& m : members) r.*m.member = v.text(QString::fromLatin1(m.column));
+}

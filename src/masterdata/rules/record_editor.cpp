@@ -187,14 +187,16 @@ KeyChange RecordEditor::ChangeKey(const QString& oldKey, const QString& answer, 
             const QVariantMap p{{QStringLiteral("n"), newKey}, {QStringLiteral("o"), old}};
             for (const KeyReference& ref : d_.references)
                 tx.execute(QStringLiteral("UPDATE %1 SET %2=:n WHERE %2=:o").arg(ref.table, ref.column), p);
-            if (tx.execute(QStringLiteral("UPDATE %1 SET %2=:n WHERE %2=:o").arg(d_.table, d_.keyColumn), p) != 1)
+            if (tx.execute(QStringLiteral("UPDATE %1 SET %2=:n WHERE %2=:o").arg(d_.table, d_.keyColumn),
+                           p) != 1)
                 throw std::runtime_error(d_.keyGoneError.arg(old).toStdString());
         });
     } catch (const std::exception& e) {
         ShowInfo(QStringLiteral("错误：") + ErrorText(e));
         return KeyChange::Failed;
     }
-    if (d_.defaultSetting.option && d_.defaultSetting.column == d_.keyColumn && (makeDefault || IsDefault(old)))
+    if (d_.defaultSetting.option && d_.defaultSetting.column == d_.keyColumn &&
+        (makeDefault || IsDefault(old)))
         setDefault(newKey);
     ShowInfo(d_.keyChangedInfo);
     return KeyChange::Changed;
@@ -215,5 +217,6 @@ void RecordEditor::setDefault(const QString& value) {
     SessionState& s = dm_.session();
     s.*d_.defaultSetting.option = value.trimmed();
     // Keys of the file match without regard to case.
-    if (!s.saveKey(s.sysSetPath(), d_.defaultSetting.iniKey)) ShowWarning(d_.defaultSetting.notWrittenWarning);
+    if (!s.saveKey(s.sysSetPath(), d_.defaultSetting.iniKey))
+        ShowWarning(d_.defaultSetting.notWrittenWarning);
 }

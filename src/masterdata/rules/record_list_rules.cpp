@@ -76,8 +76,9 @@ void RecordListRules::RegenerateImCodes(const DataSet& list) {
                      {QStringLiteral("p2"), list.value(r, d_.keyColumn).toString().trimmed()}});
     try {
         dm_.inTransaction([&](fb::Transaction& tx) {
-            fb::Statement st(tx, QStringLiteral("update %1 set %2=:p1 where %3=:p2")
-                                     .arg(d_.table, d_.imColumn, d_.keyColumn));
+            fb::Statement st(
+                tx,
+                QStringLiteral("update %1 set %2=:p1 where %3=:p2").arg(d_.table, d_.imColumn, d_.keyColumn));
             const qint64 n = st.executeBatch(rows);
             if (n != rows.size())
                 throw std::runtime_error(

@@ -42,5 +42,7 @@ template <class Record>
 class RecordListRulesOf : public RecordListRules {
 public:
     explicit RecordListRulesOf(Tdm& dm) : RecordListRules(dm, Record::Description()) {}
-    static QString ListSql(const QString& where) { return RecordListRules::ListSql(Record::Description(), where); }
+    static QString ListSql(const QString& where) {
+        return RecordListRules::ListSql(Record::Description(), where);
+    }
 };

@@ -4,14 +4,10 @@ namespace {
 
 using Type = RecordField::Type;
 
-const struct {
-    const char* column;
-    QString WarehouseRecord::*member;
-    Type type;
-} kColumns[] = {
-    {"CKNAME", &WarehouseRecord::name, Type::Text},   {"ADDR", &WarehouseRecord::addr, Type::Text},
-    {"CKMAN", &WarehouseRecord::man, Type::Text},     {"CKPHONE", &WarehouseRecord::phone, Type::Text},
-    {"CKNOTE", &WarehouseRecord::note, Type::Text},   {"CKSTATE", &WarehouseRecord::state, Type::State},
+const RecordMember<WarehouseRecord> kColumns[] = {
+    {"CKNAME", &WarehouseRecord::name, Type::Text}, {"ADDR", &WarehouseRecord::addr, Type::Text},
+    {"CKMAN", &WarehouseRecord::man, Type::Text},   {"CKPHONE", &WarehouseRecord::phone, Type::Text},
+    {"CKNOTE", &WarehouseRecord::note, Type::Text}, {"CKSTATE", &WarehouseRecord::state, Type::State},
 };
 
 RecordDescription describe() {
@@ -22,7 +18,7 @@ RecordDescription describe() {
     d.orderBy = QStringLiteral("CKNAME");
     d.stateColumn = QStringLiteral("CKSTATE");
     d.states = {QStringLiteral("启用"), QStringLiteral("停用")};
-    for (const auto& c : kColumns) d.fields.append({QString::fromLatin1(c.column), c.type});
+    AppendFields(d.fields, kColumns);
     d.required = {{QStringLiteral("CKNAME"), QStringLiteral("仓库名称不能为空。")},
                   {QStringLiteral("CKMAN"), QStringLiteral("仓管员不能为空。")},
                   {QStringLiteral("CKSTATE"), QStringLiteral("请选择使用状态。")}};
@@ -52,14 +48,14 @@ const RecordDescription& WarehouseRecord::Description() {
 
 RecordValues WarehouseRecord::values() const {
     RecordValues v;
-    for (const auto& c : kColumns) v.fields.insert(QString::fromLatin1(c.column), this->*c.member);
+    PutMembers(*this, kColumns, v);
     v.makeDefault = makeDefault;
     return v;
 }
 
 WarehouseRecord WarehouseRecord::FromValues(const RecordValues& v) {
     WarehouseRecord r;
-    for (const auto& c : kColumns) r.*c.member = v.text(QString::fromLatin1(c.column));
+    TakeMembers(v, kColumns, r);
     r.makeDefault = v.makeDefault;
     return r;
 }
