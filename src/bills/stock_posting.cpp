@@ -3,13 +3,13 @@
 #include <QStringList>
 #include <stdexcept>
 
-#include "bills/write_conflict.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
+#include "data/write_conflict.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ QVector<PostingLine> readLines(fb::Transaction& tx, const QString& code) {
 // The existing stock rows of the lines' goods in the warehouse, locked until the transaction ends.
 // Taken one by one in code order, so that two postings never wait for each other in a circle.
 QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QVector<PostingLine>& lines,
-                            const ConflictPolicy& policy, int* refusals) {
+                            ConflictRunner& runner) {
     QStringList codes;
     for (const PostingLine& line : lines) codes.append(line.spCode);
     codes.removeDuplicates();
@@ -84,9 +84,7 @@ QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const
     lock.bind(QStringLiteral("sname"), warehouse);
     for (const QString& goods : codes) {
         lock.bind(QStringLiteral("sCode"), goods);
-        stock += WriteConflict::repeatStatement(
-            policy,
-            [&] {
+        stock += runner.statement([&] {
                 QVector<StockRow> found;
                 lock.execute();
                 while (lock.next()) {
@@ -96,15 +94,14 @@ QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const
                         price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
                 }
                 return found;
-            },
-            refusals);
+            });
     }
     return stock;
 }
 
 }  // namespace
 
-StockPosting::StockPosting(Tdm& dm) : StockPosting(dm, Options()) {}
+StockPosting::StockPosting(Tdm& dm) : StockPosting(dm, dm.conflictPolicy()) {}
 StockPosting::StockPosting(Tdm& dm, const Options& options) : dm_(&dm), options_(options) {}
 StockPosting::StockPosting(fb::Connection& connection, QString operatorName)
     : StockPosting(connection, std::move(operatorName), Options()) {}
@@ -202,25 +199,31 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
     const QString code = billCode.trimmed();
     Result result = Result::Failed;
     Phase phase = Phase::Preparing;
+    ConflictRunner runner(options_);
     try {
-        WriteConflict::repeatTransaction(
-            options_,
-            [&] {
-                withConnection([&](fb::Connection& connection) {
-                    result = runOnce(connection, code, direction, phase);
-                });
-            },
-            &tries_);
+        runner.transaction([&] {
+            withConnection([&](fb::Connection& connection) {
+                result = runOnce(connection, code, direction, phase, runner);
+            });
+        });
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
     } catch (const CommitAnswerLost& lost) {
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
         if (!committedMeanwhile(code, direction)) {
             reportFailure(Phase::Writing, entry, direction, lost.text);
             return Result::Failed;
         }
         result = Result::Posted;
     } catch (const fb::Error& e) {
-        reportFailure(phase, entry, direction, WriteConflict::explain(e));
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
+        reportFailure(phase, entry, direction, conflictText(e));
         return Result::Failed;
     } catch (const std::exception& e) {
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
         reportFailure(phase, entry, direction, QString::fromUtf8(e.what()));
         return Result::Failed;
     }
@@ -244,20 +247,16 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
 }
 
 StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QString& code,
-                                           PostingDirection direction, Phase& phase) {
+                                           PostingDirection direction, Phase& phase, ConflictRunner& runner) {
     header_ = PostedHeader();
-    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, options_.lockTimeoutSeconds);
+    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
 
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;
     const QString man = operatorName();
-    const qint64 marked = WriteConflict::repeatStatement(
-        options_,
-        [&] {
-            return tx.execute(markSql(direction),
-                              {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
-        },
-        &refusals_);
+    const qint64 marked = runner.statement([&] {
+        return tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
+    });
     phase = Phase::Preparing;
     if (marked != 1) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
@@ -284,7 +283,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         return Result::NoLines;
     }
     notify(Step::LinesRead);
-    const QVector<StockRow> stock = lockStock(tx, warehouse, lines, options_, &refusals_);
+    const QVector<StockRow> stock = lockStock(tx, warehouse, lines, runner);
     notify(Step::StockLocked);
 
     const StockPostingPlan plan = StockPostingPlan::build(*kind, direction, warehouse, lines, stock);
@@ -294,16 +293,13 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     // The values written come from the rows read above: a refused write is never repeated on its
     // own (the whole transaction runs again and reads anew). Only a key inserted meanwhile by
     // another workstation can refuse one, since every updated row is held.
-    ConflictPolicy once = options_;
-    once.maxTries = 1;
     const auto runBatch = [&](const QString& sql, const QVector<QVariantMap>& rows) {
         if (rows.isEmpty()) return true;
         fb::Statement statement(tx, sql);
         qint64 affected = 0;
         for (const QVariantMap& row : rows) {
             statement.bind(row);
-            affected += WriteConflict::repeatStatement(
-                once, [&] { return statement.execute(); }, &refusals_);
+            affected += statement.execute();
             notify(Step::StockRowWritten, written++);
         }
         return affected == rows.size();

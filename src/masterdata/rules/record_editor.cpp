@@ -183,7 +183,8 @@ KeyChange RecordEditor::ChangeKey(const QString& oldKey, const QString& answer, 
             ShowWarning(d_.keyTakenWarning);
             return KeyChange::Refused;
         }
-        dm_.inTransaction([&](fb::Transaction& tx) {
+        // The rows that name the key include bill headers and stock rows a posting may hold.
+        dm_.inWriteTransaction([&](fb::Transaction& tx) {
             const QVariantMap p{{QStringLiteral("n"), newKey}, {QStringLiteral("o"), old}};
             for (const KeyReference& ref : d_.references)
                 tx.execute(QStringLiteral("UPDATE %1 SET %2=:n WHERE %2=:o").arg(ref.table, ref.column), p);
