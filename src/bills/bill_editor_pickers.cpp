@@ -8,7 +8,7 @@
 #include "masterdata/goods_picker_page.h"
 #include "masterdata/price_query_page.h"
 #include "masterdata/type_list_dialog.h"
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 #include "masterdata/warehouse_edit_page.h"
 
 namespace {

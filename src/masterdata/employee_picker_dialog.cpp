@@ -4,15 +4,10 @@
 
 PickerConfig TfrmSelectEmp::Config() {
     PickerConfig c;
+    c.record = &EmployeeRecord::Description();
     c.objectName = QStringLiteral("frmSelectEmp");
     c.caption = QStringLiteral("员工选择");
-    c.classTable = QStringLiteral("ZlEmployeeClass");
-    c.select = QStringLiteral("SELECT * FROM ZLEMPLOYEE");
     c.sharedQuery = QStringLiteral("fdSelectEmp");
-    c.stateColumn = QStringLiteral("EMPSTATE");
-    c.orderColumn = QStringLiteral("EMPCODE");
-    c.codeColumn = QStringLiteral("EMPCODE");
-    c.nameColumn = QStringLiteral("EMPNAME");
     c.keyColumns = {QStringLiteral("EmpCode"), QStringLiteral("EmpName"), QStringLiteral("EmpPhone"),
                     QStringLiteral("EmpAddr"), QStringLiteral("IMCode")};
     const auto col = [](const char* field, const char* title) {
@@ -22,7 +17,6 @@ PickerConfig TfrmSelectEmp::Config() {
                  col("EMPPHONE", "电话"),         col("EMPADDR", "地址"),      col("EMPINDATE", "入职日期"),
                  col("EMPNOTE", "备注"),          col("EMPSTATE", "在职状态"), col("INPUTDATE", "录入时间"),
                  col("LASTDATE", "最后修改时间"), col("IMCODE", "拼音简码")};
-    c.fieldTable = QStringLiteral("ZLEMPLOYEE");
     c.emptyText = QStringLiteral("没有职员信息。");
     c.errorPrefix = QStringLiteral("错误信息：");
     return c;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/unit_picker_base.h"
+#include "masterdata/record_picker_base.h"
 
 // The employee picker TfrmSelectEmp ("员工选择"): employees in service only.
 //

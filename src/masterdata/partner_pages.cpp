@@ -1,9 +1,9 @@
 #include "masterdata/partner_pages.h"
 
 #include "masterdata/employee_list_page.h"
+#include "masterdata/partner_list_page.h"
 #include "masterdata/rules/type_list_rules.h"
 #include "masterdata/type_list_dialog.h"
-#include "masterdata/unit_list_page.h"
 #include "masterdata/warehouse_list_page.h"
 
 QWidget* createPartnerPage(const QString& entryName, Tdm& dm) {

@@ -5,7 +5,7 @@
 class QWidget;
 class Tdm;
 
-// The pages of trading units, employees and warehouses the main menu opens; nullptr for entries of
+// The pages of trading partners, employees and warehouses the main menu opens; nullptr for entries of
 // other subsystems.
 QWidget* createPartnerPage(const QString& entryName, Tdm& dm);
 

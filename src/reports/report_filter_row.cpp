@@ -11,7 +11,7 @@
 #include "masterdata/employee_picker_dialog.h"
 #include "masterdata/goods_picker_page.h"
 #include "masterdata/partner_pages.h"
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "framework/widget_test_support.h"
 #include "masterdata/employee_picker_dialog.h"
 #include "masterdata/type_list_dialog.h"
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 
 namespace {
 

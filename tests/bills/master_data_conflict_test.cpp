@@ -12,7 +12,7 @@
 
 #include "framework/rules/error_text.h"
 #include "masterdata/rules/goods_store.h"
-#include "masterdata/rules/warehouse_editor.h"
+#include "masterdata/rules/warehouse_record.h"
 #include "posting_fixture.h"
 
 using posting_db::addBill;
@@ -77,8 +77,7 @@ protected:
             return QString();
         }
         const QStringList before = prompts_.transcript();
-        if (WarehouseEditor(*dm_).RenameWarehouse(warehouse(i), renamed(i), false) ==
-            WarehouseEditor::Rename::Renamed)
+        if (WarehouseEditor(*dm_).ChangeKey(warehouse(i), renamed(i), false) == KeyChange::Changed)
             return QString();
         const QStringList after = prompts_.transcript();
         return after.size() > before.size() ? after.last() : QStringLiteral("no message");

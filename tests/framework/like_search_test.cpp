@@ -9,7 +9,7 @@
 #include "framework/rules/search_condition.h"
 #include "framework_db_fixture.h"
 #include "masterdata/rules/goods_picker_query.h"
-#include "masterdata/rules/unit_picker_rules.h"
+#include "masterdata/rules/picker_rules.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "masterdata/excel_import_pages.h"
 #include "masterdata/goods_list_page.h"
 #include "masterdata/goods_pages.h"
-#include "masterdata/unit_list_page.h"
+#include "masterdata/partner_list_page.h"
 
 namespace {
 

@@ -2,13 +2,11 @@
 // onto an existing one, the default handler in memory and in SysSet.ini, dates without time, and
 // the delete that leaves bills alone.
 
-#include "masterdata/rules/employee_rules.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "masterdata/rules/employee_editor.h"
+#include "masterdata/rules/employee_record.h"
 #include "partners_fixture.h"
 
 namespace {

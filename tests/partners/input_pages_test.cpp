@@ -13,10 +13,10 @@
 #include "framework/widget_test_support.h"
 #include "masterdata/employee_edit_page.h"
 #include "masterdata/goods_edit_page.h"
+#include "masterdata/partner_edit_page.h"
+#include "masterdata/partner_picker_dialog.h"
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/type_edit_page.h"
-#include "masterdata/unit_edit_page.h"
-#include "masterdata/unit_picker_dialog.h"
 #include "masterdata/warehouse_edit_page.h"
 #include "partners_fixture.h"
 

@@ -15,9 +15,9 @@
 #include "framework/paging_bar.h"
 #include "masterdata/employee_list_page.h"
 #include "masterdata/employee_picker_dialog.h"
+#include "masterdata/partner_list_page.h"
 #include "masterdata/partner_pages.h"
-#include "masterdata/unit_list_page.h"
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 #include "masterdata/warehouse_edit_page.h"
 #include "masterdata/warehouse_list_page.h"
 #include "partners_fixture.h"
@@ -164,7 +164,7 @@ TEST_F(PickersAndPagesTest, RenamingTheDefaultWarehouseFromItsInputPage) {
     EXPECT_FALSE(page.edtCode->isEnabled());
     EXPECT_TRUE(page.btnDefault->isChecked());
     prompts_.answerInput(QStringLiteral("主仓"));
-    page.EditNameClick();
+    page.ChangeKeyClick();
     EXPECT_EQ(page.result(), QDialog::Accepted);
     EXPECT_EQ(page.edtCode->text(), QStringLiteral("主仓"));
     EXPECT_EQ(session_.DefaultCK, QStringLiteral("主仓"));

@@ -2,13 +2,11 @@
 // even of quantity 0), the rename across bills and stock in one transaction, and the default
 // warehouse kept in memory and in SysSet.ini.
 
-#include "masterdata/rules/warehouse_rules.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "masterdata/rules/warehouse_editor.h"
+#include "masterdata/rules/warehouse_record.h"
 #include "partners_fixture.h"
 
 namespace {
@@ -119,14 +117,11 @@ TEST_F(WarehouseRulesTest, RenameMovesBillsAndStockTogether) {
     addStock(QStringLiteral("旧仓"), QStringLiteral("S00002"), 0);
     WarehouseEditor editor(*dm_);
 
-    EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral(" "), false),
-              WarehouseEditor::Rename::Nothing);
-    EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral("别的仓"), false),
-              WarehouseEditor::Rename::Refused);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("旧仓"), QStringLiteral(" "), false), KeyChange::Nothing);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("旧仓"), QStringLiteral("别的仓"), false), KeyChange::Refused);
     EXPECT_EQ(named(QStringLiteral("STOCKINFO"), QStringLiteral("旧仓")), 2);
 
-    EXPECT_EQ(editor.RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral(" 新仓 "), false),
-              WarehouseEditor::Rename::Renamed);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("旧仓"), QStringLiteral(" 新仓 "), false), KeyChange::Changed);
     EXPECT_EQ(prompts_.transcript(),
               (QStringList{QStringLiteral("系统警告: 系统已存在该名称，请输入另一个。"),
                            QStringLiteral("友情提示: 名称修改成功")}));
@@ -147,8 +142,8 @@ TEST_F(WarehouseRulesTest, AFailedRenameChangesNothing) {
     // A stray stock row already carries the new name: the stock update collides with it after the
     // bills were moved, and everything goes back.
     addStock(QStringLiteral("新仓"), QStringLiteral("S00001"), 1);
-    EXPECT_EQ(WarehouseEditor(*dm_).RenameWarehouse(QStringLiteral("旧仓"), QStringLiteral("新仓"), false),
-              WarehouseEditor::Rename::Failed);
+    EXPECT_EQ(WarehouseEditor(*dm_).ChangeKey(QStringLiteral("旧仓"), QStringLiteral("新仓"), false),
+              KeyChange::Failed);
     ASSERT_EQ(prompts_.calls().size(), 1);
     EXPECT_TRUE(prompts_.calls().first().text.startsWith(QStringLiteral("错误：")));
     EXPECT_EQ(named(QStringLiteral("ZLCKINFO"), QStringLiteral("旧仓")), 1);
@@ -164,8 +159,7 @@ TEST_F(WarehouseRulesTest, RenamingTheDefaultWarehouseKeepsItTheDefault) {
     ASSERT_TRUE(editor.Load(QStringLiteral("默认仓"))->makeDefault);
 
     // Even with the box unchecked on the page, the default follows its warehouse.
-    ASSERT_EQ(editor.RenameWarehouse(QStringLiteral("默认仓"), QStringLiteral("主仓"), false),
-              WarehouseEditor::Rename::Renamed);
+    ASSERT_EQ(editor.ChangeKey(QStringLiteral("默认仓"), QStringLiteral("主仓"), false), KeyChange::Changed);
     EXPECT_EQ(session_.DefaultCK, QStringLiteral("主仓"));
     EXPECT_EQ(fileOptions().DefaultCK, QStringLiteral("主仓"));
     EXPECT_TRUE(editor.Load(QStringLiteral("主仓"))->makeDefault);

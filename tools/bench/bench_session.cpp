@@ -24,7 +24,7 @@
 #include "data/fb/transaction.h"
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
-#include "masterdata/rules/unit_rules.h"
+#include "masterdata/rules/partner_record.h"
 #include "bench_sql.h"
 #include "raw_firebird.h"
 
@@ -217,7 +217,7 @@ void BenchSession::measurePages() {
     pageCase(QStringLiteral("goods list, page 1"), T::FirstPage, goods, 0);
     pageCase(QStringLiteral("goods list, page 100"), T::LaterPage, goods, 99);
 
-    const QString units = UnitListRules::ListSql(QString());
+    const QString units = PartnerListRules::ListSql(QString());
     pageCase(QStringLiteral("trading-unit list, page 1"), T::FirstPage, units, 0);
     pageCase(QStringLiteral("trading-unit list, page 100"), T::LaterPage, units, 99);
 

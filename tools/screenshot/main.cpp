@@ -5,7 +5,8 @@
 // account set, shows the main window over the whole screen and saves a PNG picture. <what> is a
 // home page tab 0..3 (default 2), or "page:<menu entry>" for the main window with that page open
 // (mmSXCH: the issue bill list, mmViewStock: the stock view), "editor" for a new issue bill in
-// its editor at the size it opens with, or "goods-editor" for the goods editor dialog adding an item.
+// its editor at the size it opens with, "goods-editor" for the goods editor dialog adding an item,
+// or "partner-editor", "employee-editor", "warehouse-editor" for those input pages adding a record.
 
 #include <langinfo.h>
 
@@ -24,7 +25,10 @@
 #include "app/main_window.h"
 #include "app/startup_environment.h"
 #include "bills/issue_bill_editor.h"
+#include "masterdata/employee_edit_page.h"
 #include "masterdata/goods_edit_page.h"
+#include "masterdata/partner_edit_page.h"
+#include "masterdata/warehouse_edit_page.h"
 #include "masterdata/rules/goods_store.h"
 #include "core/prompter.h"
 #include "core/scripted_prompter.h"
@@ -111,6 +115,7 @@ int main(int argc, char* argv[]) {
             QWidget* shown = &main;
             std::unique_ptr<TfrmSXCHBill> editor;
             std::unique_ptr<TfrmEditSp> goodsEditor;
+            std::unique_ptr<QDialog> recordEditor;
             if (what.startsWith(QLatin1String("page:"))) {
                 main.openMenuPage(what.mid(5));
                 settle();
@@ -126,6 +131,23 @@ int main(int argc, char* argv[]) {
                 goodsEditor->show();
                 settle();
                 shown = goodsEditor.get();
+            } else if (what == QLatin1String("partner-editor")) {
+                auto page = std::make_unique<TfrmEditCustom>(dm, &main);
+                page->PrepareAdd();
+                recordEditor = std::move(page);
+            } else if (what == QLatin1String("employee-editor")) {
+                auto page = std::make_unique<TfrmEditEmployee>(dm, &main);
+                page->PrepareAdd();
+                recordEditor = std::move(page);
+            } else if (what == QLatin1String("warehouse-editor")) {
+                auto page = std::make_unique<TfrmEditCkInfo>(dm, &main);
+                page->PrepareAdd();
+                recordEditor = std::move(page);
+            }
+            if (recordEditor) {
+                recordEditor->show();
+                settle();
+                shown = recordEditor.get();
             }
             if (!shown->grab().save(picture, "PNG"))
                 code = fail(QStringLiteral("cannot write ") + picture);

@@ -1,18 +1,13 @@
-#include "masterdata/unit_picker_dialog.h"
+#include "masterdata/partner_picker_dialog.h"
 
-#include "masterdata/unit_edit_page.h"
+#include "masterdata/partner_edit_page.h"
 
 PickerConfig TfrmSelectCustom::Config() {
     PickerConfig c;
+    c.record = &PartnerRecord::Description();
     c.objectName = QStringLiteral("frmSelectCustom");
     c.caption = QStringLiteral("往来单位选择");
-    c.classTable = QStringLiteral("ZlCustomClass");
-    c.select = QStringLiteral("SELECT * FROM ZLCUSTOM");
     c.sharedQuery = QStringLiteral("fdSelectCustom");
-    c.stateColumn = QStringLiteral("CUSSTATE");
-    c.orderColumn = QStringLiteral("CUSCODE");
-    c.codeColumn = QStringLiteral("CUSCODE");
-    c.nameColumn = QStringLiteral("CUSNAME");
     c.keyColumns = {QStringLiteral("CusCode"),  QStringLiteral("CusName"), QStringLiteral("CusMan"),
                     QStringLiteral("CusPhone"), QStringLiteral("CusAddr"), QStringLiteral("IMCode")};
     const auto col = [](const char* field, const char* title) {
@@ -24,7 +19,6 @@ PickerConfig TfrmSelectCustom::Config() {
                  col("CUSACCNO", "开户帐号"),  col("CUSTAXNO", "税号"),         col("CUSSTATE", "使用状态"),
                  col("INPUTDATE", "录入时间"), col("LASTDATE", "最后修改时间"), col("CUSMAN", "联系人"),
                  col("IMCODE", "拼音简码")};
-    c.fieldTable = QStringLiteral("ZLCUSTOM");
     c.emptyText = QStringLiteral("没有客户信息。");
     c.errorPrefix = QStringLiteral("错误提示：");
     return c;

@@ -1,4 +1,4 @@
-#include "masterdata/rules/unit_picker_rules.h"
+#include "masterdata/rules/picker_rules.h"
 
 #include "core/sql_literal.h"
 #include "core/text_utils.h"

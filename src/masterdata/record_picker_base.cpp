@@ -1,4 +1,4 @@
-#include "masterdata/unit_picker_base.h"
+#include "masterdata/record_picker_base.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@
 #include "framework/paging_bar.h"
 #include "framework/rules/dataset_state.h"
 #include "framework/rules/error_text.h"
-#include "masterdata/rules/unit_picker_rules.h"
+#include "masterdata/rules/picker_rules.h"
 
 TfrmSelectBase::TfrmSelectBase(Tdm& dm, PickerConfig config, QWidget* parent)
     : TfrmBase(parent), dm_(dm), config_(std::move(config)) {
@@ -81,10 +81,10 @@ TfrmSelectBase::TfrmSelectBase(Tdm& dm, PickerConfig config, QWidget* parent)
 DataSet& TfrmSelectBase::pickerQuery() { return dm_.sharedQuery(config_.sharedQuery); }
 
 QString TfrmSelectBase::selectedCode() const {
-    return selectedValue(config_.codeColumn).toString().trimmed();
+    return selectedValue(config_.record->keyColumn).toString().trimmed();
 }
 QString TfrmSelectBase::selectedName() const {
-    return selectedValue(config_.nameColumn).toString().trimmed();
+    return selectedValue(config_.record->nameColumn).toString().trimmed();
 }
 QVariant TfrmSelectBase::selectedValue(const QString& column) const {
     return chosen_.value(column.toUpper());
@@ -98,9 +98,10 @@ void TfrmSelectBase::showHint() {
 void TfrmSelectBase::LoadPage() {
     loaded_ = true;
     gdGrid->setFontSize(dm_.session().FontSize);
-    gdGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(config_.fieldTable)));
+    gdGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(config_.record->table)));
     // Selecting the root of the freshly loaded tree loads the list.
-    if (!LoadClassTree(config_.classTable, tvClass) || !HasRecords(pickerQuery())) RefreshList(QString());
+    if (!LoadClassTree(config_.record->classTable, tvClass) || !HasRecords(pickerQuery()))
+        RefreshList(QString());
     gdGrid->restoreLayout(dm_, objectName());
 }
 
@@ -112,8 +113,9 @@ void TfrmSelectBase::RefreshList(const QString& extra) {
     DataSet& set = pickerQuery();
     pager_->resetPage();
     try {
-        set.setSource(picker_rules::PickerSql(config_.select, config_.stateColumn, classCondition() + extra,
-                                              config_.orderColumn));
+        const RecordDescription& r = *config_.record;
+        set.setSource(picker_rules::PickerSql(QStringLiteral("SELECT * FROM ") + r.table, r.stateColumn,
+                                              classCondition() + extra, r.keyColumn));
         set.setPage(0, std::max(1, dm_.session().iPageSize));
         dm_.reopen(set);
     } catch (const std::exception& e) {

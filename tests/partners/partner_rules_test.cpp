@@ -1,26 +1,24 @@
-// Trading units without a window: the input checks in their order, inserts and updates, the
+// Trading partners without a window: the input checks in their order, inserts and updates, the
 // usage check of the delete, the code change that moves bills, and the mnemonic regeneration.
-
-#include "masterdata/rules/unit_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "core/decimal.h"
-#include "masterdata/rules/unit_editor.h"
+#include "masterdata/rules/partner_record.h"
 #include "partners_fixture.h"
 
 namespace {
 
-class UnitRulesTest : public PartnersTest {
+class PartnerRulesTest : public PartnersTest {
 protected:
     void SetUp() override {
         PartnersTest::SetUp();
         classId_ = addClass(QStringLiteral("ZLCUSTOMCLASS"), QStringLiteral("客户"));
     }
-    UnitRecord valid() const {
-        UnitRecord r;
+    PartnerRecord valid() const {
+        PartnerRecord r;
         r.code = QStringLiteral(" K00077 ");
         r.name = QStringLiteral(" 华联超市 ");
         r.imCode = QStringLiteral("HLCS");
@@ -30,57 +28,57 @@ protected:
         return r;
     }
     DataSet listOf(const QString& code) {
-        return dm_->query(UnitListRules::ListSql(QStringLiteral(" WHERE CUSCODE='%1'").arg(code)));
+        return dm_->query(PartnerListRules::ListSql(QStringLiteral(" WHERE CUSCODE='%1'").arg(code)));
     }
 
     int classId_ = 0;
 };
 
-TEST_F(UnitRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
+TEST_F(PartnerRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
     addUnit(QStringLiteral("K00001"), QStringLiteral("已有单位"));
     struct Case {
         const char* what;
-        std::function<void(UnitRecord&)> change;
+        std::function<void(PartnerRecord&)> change;
         TOpType mode;
         const char* warning;
-        UnitInput focus;
+        PartnerInput focus;
     };
     const Case cases[] = {
-        {"all empty", [](UnitRecord& r) { r = UnitRecord(); }, TOpType::otAdd, "编码不能为空。",
-         UnitInput::Code},
+        {"all empty", [](PartnerRecord& r) { r = PartnerRecord(); }, TOpType::otAdd, "编码不能为空。",
+         PartnerInput::Code},
         {"blank code",
-         [](UnitRecord& r) {
+         [](PartnerRecord& r) {
              r.code = QStringLiteral("  ");
              r.name.clear();
          },
-         TOpType::otAdd, "编码不能为空。", UnitInput::Code},
+         TOpType::otAdd, "编码不能为空。", PartnerInput::Code},
         {"name",
-         [](UnitRecord& r) {
+         [](PartnerRecord& r) {
              r.name = QStringLiteral(" ");
              r.state.clear();
          },
-         TOpType::otAdd, "名称不能为空。", UnitInput::Name},
+         TOpType::otAdd, "名称不能为空。", PartnerInput::Name},
         {"state",
-         [](UnitRecord& r) {
+         [](PartnerRecord& r) {
              r.state.clear();
              r.classRef.clear();
          },
-         TOpType::otAdd, "使用状态不能为空。", UnitInput::State},
+         TOpType::otAdd, "使用状态不能为空。", PartnerInput::State},
         {"category",
-         [](UnitRecord& r) {
+         [](PartnerRecord& r) {
              r.classRef.clear();
              r.code = QStringLiteral("K00001");
          },
-         TOpType::otAdd, "所属分类不能为空。", UnitInput::Class},
-        {"duplicate code on add", [](UnitRecord& r) { r.code = QStringLiteral(" K00001 "); }, TOpType::otAdd,
-         "系统已存在相同的编码，请重新录入。", UnitInput::Code},
+         TOpType::otAdd, "所属分类不能为空。", PartnerInput::Class},
+        {"duplicate code on add", [](PartnerRecord& r) { r.code = QStringLiteral(" K00001 "); },
+         TOpType::otAdd, "系统已存在相同的编码，请重新录入。", PartnerInput::Code},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prompts_.clear();
-        UnitRecord r = valid();
+        PartnerRecord r = valid();
         c.change(r);
-        const auto failed = UnitEditor(*dm_).CheckInput(r, c.mode);
+        const auto failed = PartnerEditor(*dm_).CheckInput(r, c.mode);
         ASSERT_TRUE(failed.has_value());
         EXPECT_EQ(*failed, c.focus);
         EXPECT_EQ(prompts_.transcript(),
@@ -89,32 +87,32 @@ TEST_F(UnitRulesTest, ChecksRunInOrderAndStopAtTheFirstFailure) {
 
     // Editing keeps its own code: no duplicate check.
     prompts_.clear();
-    UnitRecord own = valid();
+    PartnerRecord own = valid();
     own.code = QStringLiteral("K00001");
-    EXPECT_FALSE(UnitEditor(*dm_).CheckInput(own, TOpType::otEdit).has_value());
+    EXPECT_FALSE(PartnerEditor(*dm_).CheckInput(own, TOpType::otEdit).has_value());
     EXPECT_TRUE(prompts_.calls().isEmpty());
 }
 
-TEST_F(UnitRulesTest, StoppingAUnitAsksAndNoStopsTheSave) {
-    UnitRecord r = valid();
+TEST_F(PartnerRulesTest, StoppingAUnitAsksAndNoStopsTheSave) {
+    PartnerRecord r = valid();
     r.state = QStringLiteral("停用");
     const QString question = QStringLiteral("是否要停用该信息？停用后在业务单据中将不能使用本信息，继续吗？");
     prompts_.answerYesNo(false);
-    const auto stopped = UnitEditor(*dm_).CheckInput(r, TOpType::otAdd);
+    const auto stopped = PartnerEditor(*dm_).CheckInput(r, TOpType::otAdd);
     ASSERT_TRUE(stopped.has_value());
-    EXPECT_EQ(*stopped, UnitInput::None);
+    EXPECT_EQ(*stopped, PartnerInput::None);
     prompts_.answerYesNo(true);
-    EXPECT_FALSE(UnitEditor(*dm_).CheckInput(r, TOpType::otAdd).has_value());
+    EXPECT_FALSE(PartnerEditor(*dm_).CheckInput(r, TOpType::otAdd).has_value());
     EXPECT_EQ(prompts_.texts(), (QStringList{question, question}));
 }
 
-TEST_F(UnitRulesTest, NewUnitsGetTrimmedValuesZeroBalancesAndTheOperator) {
-    UnitEditor editor(*dm_);
-    UnitRecord manual = valid();
+TEST_F(PartnerRulesTest, NewUnitsGetTrimmedValuesZeroBalancesAndTheOperator) {
+    PartnerEditor editor(*dm_);
+    PartnerRecord manual = valid();
     ASSERT_TRUE(editor.SaveNew(manual, false));
     EXPECT_EQ(manual.code, QStringLiteral("K00077"));
 
-    UnitRecord automatic = valid();
+    PartnerRecord automatic = valid();
     automatic.code.clear();
     automatic.state = QStringLiteral("停用");
     ASSERT_TRUE(editor.SaveNew(automatic, true));
@@ -134,11 +132,11 @@ TEST_F(UnitRulesTest, NewUnitsGetTrimmedValuesZeroBalancesAndTheOperator) {
     EXPECT_FALSE(listOf(QStringLiteral("K00078")).value(0, QStringLiteral("CUSSTATE")).toBool());
 }
 
-TEST_F(UnitRulesTest, EditingChangesTheRowButNotTheCopiesOnBills) {
+TEST_F(PartnerRulesTest, EditingChangesTheRowButNotTheCopiesOnBills) {
     addUnit(QStringLiteral("K00001"), QStringLiteral("旧名称"));
     addBill(QStringLiteral("CK.20250506-00001"), QStringLiteral("K00001"), QStringLiteral("总仓"),
             QStringLiteral("旧名称"));
-    UnitEditor editor(*dm_);
+    PartnerEditor editor(*dm_);
     auto r = editor.Load(QStringLiteral("K00001"));
     ASSERT_TRUE(r.has_value());
     r->name = QStringLiteral("新名称");
@@ -150,11 +148,11 @@ TEST_F(UnitRulesTest, EditingChangesTheRowButNotTheCopiesOnBills) {
     EXPECT_EQ(editor.Load(QStringLiteral("K00001"))->classRef, valid().classRef);
 }
 
-TEST_F(UnitRulesTest, DeleteRefusesAUnitThatAnyBillNames) {
+TEST_F(PartnerRulesTest, DeleteRefusesAUnitThatAnyBillNames) {
     addUnit(QStringLiteral("K00001"), QStringLiteral("用过的"));
     addUnit(QStringLiteral("K00002"), QStringLiteral("没用过"));
     addBill(QStringLiteral("CK.20250506-00001"), QStringLiteral("K00001"), QStringLiteral("总仓"));
-    UnitListRules rules(*dm_);
+    PartnerListRules rules(*dm_);
 
     DataSet used = listOf(QStringLiteral("K00001"));
     EXPECT_FALSE(rules.DeleteCurrent(used));
@@ -177,21 +175,18 @@ TEST_F(UnitRulesTest, DeleteRefusesAUnitThatAnyBillNames) {
     EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral("当前没有记录。")});
 }
 
-TEST_F(UnitRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
+TEST_F(PartnerRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
     addUnit(QStringLiteral("K00001"), QStringLiteral("甲"));
     addUnit(QStringLiteral("K00002"), QStringLiteral("乙"));
     addBill(QStringLiteral("CK.20250506-00001"), QStringLiteral("K00001"), QStringLiteral("总仓"));
     addBill(QStringLiteral("CK.20250506-00002"), QStringLiteral("K00001"), QStringLiteral("总仓"));
-    UnitEditor editor(*dm_);
+    PartnerEditor editor(*dm_);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("   ")),
-              UnitEditor::CodeChange::Nothing);
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral("K00002")),
-              UnitEditor::CodeChange::Refused);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("   ")), KeyChange::Nothing);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral("K00002")), KeyChange::Refused);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K00001'")), 2);
 
-    EXPECT_EQ(editor.ChangeCode(QStringLiteral("K00001"), QStringLiteral(" K10001 ")),
-              UnitEditor::CodeChange::Changed);
+    EXPECT_EQ(editor.ChangeKey(QStringLiteral("K00001"), QStringLiteral(" K10001 ")), KeyChange::Changed);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM BUSBILL WHERE CUSCODE='K10001'")), 2);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM ZLCUSTOM WHERE CUSCODE='K10001'")), 1);
     EXPECT_EQ(
@@ -200,11 +195,11 @@ TEST_F(UnitRulesTest, CodeChangeMovesBillsOrRefusesAnExistingCode) {
                      QStringLiteral("友情提示: 编码修改成功，刷新往来单位资料窗口将会看到已修改的编码。")}));
 }
 
-TEST_F(UnitRulesTest, RegeneratedMnemonicsFollowTheNames) {
+TEST_F(PartnerRulesTest, RegeneratedMnemonicsFollowTheNames) {
     addUnit(QStringLiteral("K00001"), QStringLiteral("红色苹果"));
     addUnit(QStringLiteral("K00002"), QStringLiteral("商品名称"));
-    const DataSet list = dm_->query(UnitListRules::ListSql(QString()));
-    UnitListRules(*dm_).RegenerateImCodes(list);
+    const DataSet list = dm_->query(PartnerListRules::ListSql(QString()));
+    PartnerListRules(*dm_).RegenerateImCodes(list);
     EXPECT_EQ(prompts_.texts(), QStringList{QStringLiteral("生成拼音简码成功。刷新后可看到效果")});
     EXPECT_EQ(text(QStringLiteral("SELECT IMCODE FROM ZLCUSTOM WHERE CUSCODE='K00001'")),
               QStringLiteral("HSPG"));
@@ -212,7 +207,7 @@ TEST_F(UnitRulesTest, RegeneratedMnemonicsFollowTheNames) {
               QStringLiteral("SPMC"));
 
     prompts_.clear();
-    UnitListRules(*dm_).RegenerateImCodes(DataSet());
+    PartnerListRules(*dm_).RegenerateImCodes(DataSet());
     EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("系统警告: 当前没有往来单位记录。")});
 }
 

@@ -6,6 +6,7 @@
 
 #include "framework/base_window.h"
 #include "framework/grid_column.h"
+#include "masterdata/rules/record_description.h"
 
 class DataGrid;
 class DataSet;
@@ -16,20 +17,15 @@ class QPushButton;
 class QTreeWidget;
 class Tdm;
 
-// What a master-data picker shows and searches (the trading-unit and the employee picker).
+// What a master-data picker shows and searches (the trading-partner and the employee picker); the
+// table, its category tree, the state, code and name columns come from the record's description.
 struct PickerConfig {
+    const RecordDescription* record = nullptr;
     QString objectName;      // layout key, "frmSelectCustom"
     QString caption;         // "往来单位选择"
-    QString classTable;      // category tree, "ZlCustomClass"
-    QString select;          // design text of the picker query, "SELECT * FROM ZLCUSTOM"
     QString sharedQuery;     // the data module's picker query, "fdSelectCustom"
-    QString stateColumn;     // rows in use only, "CUSSTATE"
-    QString orderColumn;     // "CUSCODE"
-    QString codeColumn;      // "CUSCODE"
-    QString nameColumn;      // "CUSNAME"
     QStringList keyColumns;  // searched by the key box
     QVector<GridColumn> columns;
-    QString fieldTable;   // SYSFIELDINFO table of the titles, "ZLCUSTOM"
     QString emptyText;    // choosing with no rows: "没有客户信息。"
     QString errorPrefix;  // a failed load: "错误提示："
 };

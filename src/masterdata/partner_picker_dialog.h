@@ -1,8 +1,8 @@
 #pragma once
 
-#include "masterdata/unit_picker_base.h"
+#include "masterdata/record_picker_base.h"
 
-// The trading-unit picker TfrmSelectCustom ("往来单位选择"): units in use only.
+// The trading-partner picker TfrmSelectCustom ("往来单位选择"): partners in use only.
 //
 //   TfrmSelectCustom picker(dm, this);
 //   if (picker.exec() == QDialog::Accepted && picker.isSelected()) {

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-// The list conditions of the trading-unit and employee pickers: only rows in use are offered,
+// The list conditions of the trading-partner and employee pickers: only rows in use are offered,
 // a category node narrows to its classes, the key box searches a few text columns. The key only
 // ever enters a statement as a quoted literal.
 namespace picker_rules {
