@@ -4,13 +4,15 @@
 #include <QVector>
 #include <functional>
 
+#include "bills/stock_posting_batch.h"
 #include "bills/stock_posting_plan.h"
 #include "bills/write_conflict.h"
 
 class Tdm;
 namespace fb {
 class Connection;
-}
+class Transaction;
+}  // namespace fb
 
 // Approval (审核) and un-approval (去审核) of a stored bill: moves its lines into or out of the
 // STOCKINFO rows of its warehouse and marks the header, all in one transaction, with the messages
@@ -103,6 +105,12 @@ public:
     // Observes the steps of the posting transaction (diagnostics and crash tests).
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
+    // How the stock rows are locked and written: a group of rows per statement (EXECUTE BLOCK, one
+    // round trip a group; the default) or one statement per row, the plain form the blocks are
+    // checked against. Both run the same statements in the same order in one transaction.
+    enum class Batching { Blocks, RowByRow };
+    void setBatching(Batching batching) { batching_ = batching; }
+
 private:
     enum class Phase { Preparing, Writing };
 
@@ -110,6 +118,9 @@ private:
     // One try in one transaction. Refusals found inside it end it before anything is shown.
     Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction,
                    Phase& phase);
+    // Marks the header as posted (only from the state the operator acted on) and reads it.
+    posting_batch::MarkedHeader markHeader(fb::Transaction& tx, const QString& code,
+                                           PostingDirection direction, const QString& man) const;
     Result refuseMissing(Entry entry) const;
     Result refuseNoLines(Entry entry, PostingDirection direction) const;
     void reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const;
@@ -126,6 +137,7 @@ private:
     QString operatorName_;
     Options options_;
     StepObserver observer_;
+    Batching batching_ = Batching::Blocks;
     PostedHeader header_;
     int tries_ = 0;
     int refusals_ = 0;

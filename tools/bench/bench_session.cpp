@@ -129,15 +129,16 @@ std::unique_ptr<raw::Attachment> BenchSession::attachFloor() const {
 
 BenchSession::~BenchSession() = default;
 
-void BenchSession::run(bool withImport) {
-    measureOpen();  // first, while nothing else holds the database open
+void BenchSession::run(bool withImport, const QString& only) {
+    const auto wanted = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
+    if (only.isEmpty()) measureOpen();  // first, while nothing else holds the database open
     connect();
     describeData();
-    measurePages();
-    measureLookups();
-    measureReports();
-    measureBillCycle();
-    if (withImport) ImportBench(*dm_, *floor_, table_, runs_).run();
+    if (wanted("pages")) measurePages();
+    if (wanted("lookups")) measureLookups();
+    if (wanted("reports")) measureReports();
+    if (wanted("bills")) measureBillCycle();
+    if (withImport && only.isEmpty()) ImportBench(*dm_, *floor_, table_, runs_).run();
 }
 
 void BenchSession::runImportOnly() {

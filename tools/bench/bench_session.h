@@ -31,7 +31,8 @@ public:
     BenchSession(const QString& accountSetFile, int runs, Mode mode = Mode::Embedded);
     ~BenchSession();
 
-    void run(bool withImport = true);
+    // `only` names one group of operations (pages, lookups, reports, bills); empty: all.
+    void run(bool withImport = true, const QString& only = QString());
     // Only the spreadsheet import (after connecting), for a run of its own.
     void runImportOnly();
     const BenchTable& table() const { return table_; }

@@ -8,7 +8,7 @@
 // --server runs every operation over the network, through a private Firebird server on 127.0.0.1
 // that serves the file where it lies, and counts round trips; --note adds a sentence about the
 // network (e.g. a delay set on the loopback device) to the heading; --no-import leaves the
-// spreadsheet import out.
+// spreadsheet import out; --only pages|lookups|reports|bills measures that group alone.
 //
 // The account set must sit in a folder "data" (its parent plays the program folder, where a
 // SysSet.ini with default options is created). Run through scripts/bench.sh.
@@ -75,6 +75,7 @@ int main(int argc, char* argv[]) {
     bool importOnly = false;
     bool server = false;
     bool withImport = true;
+    QString only;
     QString note;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -87,6 +88,8 @@ int main(int argc, char* argv[]) {
             doc = args.at(++i);
         } else if (a == QLatin1String("--import-only")) {
             importOnly = true;
+        } else if (a == QLatin1String("--only") && hasValue) {
+            only = args.at(++i);
         } else if (a == QLatin1String("--no-import")) {
             withImport = false;
         } else if (a == QLatin1String("--server")) {
@@ -97,13 +100,13 @@ int main(int argc, char* argv[]) {
             file = a;
         } else {
             err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] "
-                   "[--import-only] [--server] [--note 说明] [--no-import]\n";
+                   "[--import-only] [--server] [--note 说明] [--no-import] [--only 组]\n";
             return 2;
         }
     }
     if (file.isEmpty()) {
         err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] "
-               "[--import-only] [--server] [--note 说明] [--no-import]\n";
+               "[--import-only] [--server] [--note 说明] [--no-import] [--only 组]\n";
         return 2;
     }
     if (label.isEmpty()) label = file.section(QLatin1Char('/'), -1);
@@ -118,7 +121,7 @@ int main(int argc, char* argv[]) {
         if (importOnly) {
             session.runImportOnly();
         } else {
-            session.run(withImport);
+            session.run(withImport, only);
         }
         const QString loadAfter = loadAverage();
         report =
