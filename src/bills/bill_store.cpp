@@ -180,9 +180,15 @@ void BillStore::insertLines(fb::Transaction& tx, const QString& code, const QVec
             {QStringLiteral("p17"), l.sh},
         });
     }
-    // Many lines a round trip: the same INSERT for each line, inside one block per group.
-    static const fb::BlockBatch batch(kInsertLine, lineKinds());
-    const qint64 written = batch.run(tx, rows);
+    qint64 written = 0;
+    if (fb::overNetwork(tx)) {
+        // Many lines a round trip: the same INSERT for each line, inside one block per group.
+        static const fb::BlockBatch batch(kInsertLine, lineKinds());
+        written = batch.run(tx, rows);
+    } else {
+        fb::Statement st(tx, kInsertLine);
+        written = st.executeBatch(rows);
+    }
     if (written != rows.size())
         throw BillStoreError(
             QStringLiteral("单据明细写入 %1 行，应为 %2 行。").arg(written).arg(rows.size()));

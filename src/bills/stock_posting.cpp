@@ -255,12 +255,14 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
                                            PostingDirection direction, Phase& phase) {
     header_ = PostedHeader();
     fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, options_.lockTimeoutSeconds);
+    const bool blocks =
+        batching_ == Batching::Blocks || (batching_ == Batching::Automatic && connection.params().isRemote());
 
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;
     const QString man = operatorName();
     const posting_batch::MarkedHeader head = WriteConflict::repeatStatement(
-        options_, [&] { return markHeader(tx, code, direction, man); }, &refusals_);
+        options_, [&] { return markHeader(tx, code, direction, man, blocks); }, &refusals_);
     phase = Phase::Preparing;
     if (!head.marked) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
@@ -275,8 +277,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         throw std::runtime_error(QStringLiteral("无法识别的单据类型“%1”").arg(head.billType).toStdString());
     notify(Step::HeaderMarked);
 
-    const QVector<PostingLine> lines =
-        batching_ == Batching::Blocks ? posting_batch::readLines(tx, code) : readLines(tx, code);
+    const QVector<PostingLine> lines = blocks ? posting_batch::readLines(tx, code) : readLines(tx, code);
     if (lines.isEmpty()) {
         tx.rollback();
         return Result::NoLines;
@@ -284,12 +285,11 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     notify(Step::LinesRead);
     const QStringList codes = lockOrder(lines);
     const QVector<StockRow> stock =
-        batching_ == Batching::Blocks
-            ? posting_batch::lockStock(tx, warehouse, codes, options_, &refusals_,
-                                       [&](const QString& goods, const ConflictPolicy& p) {
-                                           return lockStock(tx, warehouse, {goods}, p, &refusals_);
-                                       })
-            : lockStock(tx, warehouse, codes, options_, &refusals_);
+        blocks ? posting_batch::lockStock(tx, warehouse, codes, options_, &refusals_,
+                                          [&](const QString& goods, const ConflictPolicy& p) {
+                                              return lockStock(tx, warehouse, {goods}, p, &refusals_);
+                                          })
+               : lockStock(tx, warehouse, codes, options_, &refusals_);
     notify(Step::StockLocked);
 
     const StockPostingPlan plan = StockPostingPlan::build(*kind, direction, warehouse, lines, stock);
@@ -305,7 +305,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
                               const QVector<QVariantMap>& rows) {
         if (rows.isEmpty()) return true;
         qint64 affected = 0;
-        if (batching_ == Batching::Blocks) {
+        if (blocks) {
             const fb::BlockBatch batch(sql, kinds);
             for (const fb::BlockBatch::Group& group : batch.groups(rows)) {
                 affected += WriteConflict::repeatStatement(
@@ -345,8 +345,9 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
 }
 
 posting_batch::MarkedHeader StockPosting::markHeader(fb::Transaction& tx, const QString& code,
-                                                     PostingDirection direction, const QString& man) const {
-    if (batching_ == Batching::Blocks) return posting_batch::markAndRead(tx, markSql(direction), man, code);
+                                                     PostingDirection direction, const QString& man,
+                                                     bool blocks) const {
+    if (blocks) return posting_batch::markAndRead(tx, markSql(direction), man, code);
     posting_batch::MarkedHeader h;
     h.marked =
         tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}}) == 1;

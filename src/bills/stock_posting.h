@@ -105,10 +105,12 @@ public:
     // Observes the steps of the posting transaction (diagnostics and crash tests).
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
-    // How the stock rows are locked and written: a group of rows per statement (EXECUTE BLOCK, one
-    // round trip a group; the default) or one statement per row, the plain form the blocks are
-    // checked against. Both run the same statements in the same order in one transaction.
-    enum class Batching { Blocks, RowByRow };
+    // How the header, lines and stock rows are read and written: a group of rows per call
+    // (EXECUTE BLOCK, one round trip a group) or one statement per row, the plain form the blocks
+    // are checked against. Both run the same statements in the same order in one transaction.
+    // Automatic (the default) takes the blocks over a server and the plain form on the embedded
+    // engine, where a call costs no round trip and the plain statements cost less processor time.
+    enum class Batching { Automatic, Blocks, RowByRow };
     void setBatching(Batching batching) { batching_ = batching; }
 
 private:
@@ -118,9 +120,10 @@ private:
     // One try in one transaction. Refusals found inside it end it before anything is shown.
     Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction,
                    Phase& phase);
-    // Marks the header as posted (only from the state the operator acted on) and reads it.
+    // Marks the header as posted (only from the state the operator acted on) and reads it; with
+    // blocks in one call.
     posting_batch::MarkedHeader markHeader(fb::Transaction& tx, const QString& code,
-                                           PostingDirection direction, const QString& man) const;
+                                           PostingDirection direction, const QString& man, bool blocks) const;
     Result refuseMissing(Entry entry) const;
     Result refuseNoLines(Entry entry, PostingDirection direction) const;
     void reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const;
@@ -137,7 +140,7 @@ private:
     QString operatorName_;
     Options options_;
     StepObserver observer_;
-    Batching batching_ = Batching::Blocks;
+    Batching batching_ = Batching::Automatic;
     PostedHeader header_;
     int tries_ = 0;
     int refusals_ = 0;

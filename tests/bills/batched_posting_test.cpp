@@ -113,7 +113,7 @@ TEST(BatchedPostingTest, PostsExactlyWhatTheRowByRowPostingPosts) {
     StockPosting plain(rowByRow, QStringLiteral("张三"));
     plain.setBatching(Batching::RowByRow);
     StockPosting grouped(blocks, QStringLiteral("张三"));
-    grouped.setBatching(Batching::Blocks);
+    grouped.setBatching(Batching::Blocks);  // the default only over a server
 
     const std::vector<std::pair<QString, PostingDirection>> steps{
         {"RK.BIG", PostingDirection::Approve},   {"CK.BIG", PostingDirection::Approve},

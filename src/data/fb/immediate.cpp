@@ -54,6 +54,8 @@ IMessageMetadata* layout(ThrowStatusWrapper* st, const QVector<ValueKind>& kinds
 
 }  // namespace
 
+bool overNetwork(const Transaction& tx) { return tx.core() && tx.core()->attachment->params.isRemote(); }
+
 QVariantList executeImmediate(Transaction& tx, const QString& sql, const QVector<KindedValue>& params,
                               const QVector<ValueKind>& outputs, int outputBytes) {
     const auto& core = tx.core();

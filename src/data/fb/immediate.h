@@ -25,6 +25,10 @@ struct KindedValue {
     QVariant value;  // invalid: NULL
 };
 
+// True when the transaction's connection goes to a server, where every call is a round trip (and
+// not to the embedded engine, where a call costs nothing but the work itself).
+bool overNetwork(const Transaction& tx);
+
 // Runs a statement with positional "?" markers in one call to the server: the server prepares and
 // executes it at once (no separate prepare, so over a network one round trip instead of two) and
 // returns at most one row, read as `outputs`. Meant for an EXECUTE BLOCK over a group of rows that
