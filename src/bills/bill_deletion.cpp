@@ -2,17 +2,17 @@
 
 #include <stdexcept>
 
-#include "bills/write_conflict.h"
 #include "core/prompter.h"
 #include "data/data_module.h"
 #include "data/fb/connection.h"
 #include "data/fb/transaction.h"
+#include "data/write_conflict.h"
 
 namespace {
 const QString kApprovedText = QStringLiteral("单据已审核不能删除，请点击去审后再删除。");
 }
 
-BillDeletion::BillDeletion(Tdm& dm) : dm_(&dm) {}
+BillDeletion::BillDeletion(Tdm& dm) : policy(dm.conflictPolicy()), dm_(&dm) {}
 BillDeletion::BillDeletion(fb::Connection& connection) : connection_(&connection) {}
 
 void BillDeletion::withConnection(const std::function<void(fb::Connection&)>& f) {
@@ -37,11 +37,12 @@ BillDeletion::Result BillDeletion::deleteFromList(const ListSelection& selection
     const QString code = selection.billCode.trimmed();
     Result result = Result::Failed;
     try {
-        WriteConflict::repeatTransaction(policy, [&] {
-            withConnection([&](fb::Connection& connection) { result = runOnce(connection, code); });
+        ConflictRunner runner(policy);
+        runner.transaction([&] {
+            withConnection([&](fb::Connection& connection) { result = runOnce(connection, code, runner); });
         });
     } catch (const fb::Error& e) {
-        ShowError(QStringLiteral("单据删除失败。错误信息：") + WriteConflict::explain(e));
+        ShowError(QStringLiteral("单据删除失败。错误信息：") + conflictText(e));
         return Result::Failed;
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("单据删除失败。错误信息：") + QString::fromUtf8(e.what()));
@@ -51,11 +52,11 @@ BillDeletion::Result BillDeletion::deleteFromList(const ListSelection& selection
     return result;
 }
 
-BillDeletion::Result BillDeletion::runOnce(fb::Connection& connection, const QString& code) {
-    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, policy.lockTimeoutSeconds);
+BillDeletion::Result BillDeletion::runOnce(fb::Connection& connection, const QString& code, ConflictRunner& runner) {
+    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
     const QVariantMap params{{QStringLiteral("sCode"), code}};
     // The header goes first: it is the guard against a bill approved meanwhile on another workstation.
-    const qint64 deleted = WriteConflict::repeatStatement(policy, [&] {
+    const qint64 deleted = runner.statement([&] {
         return tx.execute(QStringLiteral("DELETE FROM BUSBILL WHERE BILLCODE=:sCode AND ISSH IS NOT TRUE"),
                           params);
     });

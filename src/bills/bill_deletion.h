@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "bills/write_conflict.h"
+#include "data/write_conflict.h"
 
 class Tdm;
 namespace fb {
@@ -15,7 +15,7 @@ class Connection;
 //
 // The list's copy of the row may be stale when several workstations share the account set, so the
 // header is deleted only while it is still unapproved (DELETE ... WHERE ISSH IS NOT TRUE), and the
-// refusal of a concurrent writer is retried a bounded number of times.
+// refusal of a concurrent writer is retried until the conflict policy's deadline.
 class BillDeletion {
 public:
     enum class Result { Deleted, NoCurrentBill, Approved, Declined, Failed };
@@ -32,11 +32,12 @@ public:
     // DelRecord of the bill lists: checks, the question, then the deletion.
     Result deleteFromList(const ListSelection& selection);
 
-    // How long and how often the deletion waits for a bill another workstation is posting.
+    // How long the deletion waits for a bill another workstation is posting (the data module's
+    // policy when made on one).
     ConflictPolicy policy;
 
 private:
-    Result runOnce(fb::Connection& connection, const QString& code);
+    Result runOnce(fb::Connection& connection, const QString& code, ConflictRunner& runner);
     void withConnection(const std::function<void(fb::Connection&)>& f);
 
     Tdm* dm_ = nullptr;

@@ -84,7 +84,7 @@ QVariantMap headerParams(const BillHeader& h) {
 
 }  // namespace
 
-BillStore::BillStore(Tdm& dm) : dm_(dm) {}
+BillStore::BillStore(Tdm& dm) : dm_(dm), policy_(dm.conflictPolicy()) {}
 BillStore::BillStore(Tdm& dm, const ConflictPolicy& policy) : dm_(dm), policy_(policy) {}
 
 QString BillStore::billType(BillKind kind) {
@@ -230,8 +230,9 @@ BillStore::UpdateResult BillStore::updateBill(BillHeader& header, const QVector<
     dm_.withConnection([&](fb::Connection& con) {
         // A posting of another workstation holding the header makes the whole transaction run
         // again; it then finds the bill approved and leaves it alone.
-        WriteConflict::repeatTransaction(policy_, [&] {
-            fb::Transaction tx(con, fb::Transaction::Access::ReadWrite, policy_.lockTimeoutSeconds);
+        ConflictRunner runner(policy_);
+        runner.transaction([&] {
+            fb::Transaction tx(con, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
             // Changed rows counted by the statement itself, sent and answered in one call.
             if (!fb::executeNamedImmediate(tx, kUpdateHeader + QStringLiteral(" RETURNING 1"), p,
                                            {fb::ValueKind::Integer})

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "bills/stock_posting_plan.h"
-#include "bills/write_conflict.h"
+#include "data/write_conflict.h"
 #include "core/decimal.h"
 
 class Tdm;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "bills/stock_posting_batch.h"
-#include "bills/write_conflict.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
@@ -12,6 +11,7 @@
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
+#include "data/write_conflict.h"
 
 namespace {
 
@@ -85,34 +85,31 @@ QStringList lockOrder(const QVector<PostingLine>& lines) {
 // The existing stock rows of the codes in the warehouse, locked until the transaction ends, one
 // statement a row in the order of the codes.
 QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QStringList& codes,
-                            const ConflictPolicy& policy, int* refusals) {
+                            ConflictRunner& runner) {
     QVector<StockRow> stock;
     fb::Statement lock(tx, QStringLiteral("SELECT CKNAME, SPCODE, SPQTY, SPPRICE FROM STOCKINFO "
                                           "WHERE CKNAME=:sname AND SPCODE=:sCode WITH LOCK"));
     lock.bind(QStringLiteral("sname"), warehouse);
     for (const QString& goods : codes) {
         lock.bind(QStringLiteral("sCode"), goods);
-        stock += WriteConflict::repeatStatement(
-            policy,
-            [&] {
-                QVector<StockRow> found;
-                lock.execute();
-                while (lock.next()) {
-                    const QVariant price = lock.value(3);
-                    found.append(StockRow{
-                        lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
-                        price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
-                }
-                return found;
-            },
-            refusals);
+        stock += runner.statement([&] {
+            QVector<StockRow> found;
+            lock.execute();
+            while (lock.next()) {
+                const QVariant price = lock.value(3);
+                found.append(StockRow{
+                    lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
+                    price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
+            }
+            return found;
+        });
     }
     return stock;
 }
 
 }  // namespace
 
-StockPosting::StockPosting(Tdm& dm) : StockPosting(dm, Options()) {}
+StockPosting::StockPosting(Tdm& dm) : StockPosting(dm, dm.conflictPolicy()) {}
 StockPosting::StockPosting(Tdm& dm, const Options& options) : dm_(&dm), options_(options) {}
 StockPosting::StockPosting(fb::Connection& connection, QString operatorName)
     : StockPosting(connection, std::move(operatorName), Options()) {}
@@ -210,25 +207,31 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
     const QString code = billCode.trimmed();
     Result result = Result::Failed;
     Phase phase = Phase::Preparing;
+    ConflictRunner runner(options_);
     try {
-        WriteConflict::repeatTransaction(
-            options_,
-            [&] {
-                withConnection([&](fb::Connection& connection) {
-                    result = runOnce(connection, code, direction, phase);
-                });
-            },
-            &tries_);
+        runner.transaction([&] {
+            withConnection([&](fb::Connection& connection) {
+                result = runOnce(connection, code, direction, phase, runner);
+            });
+        });
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
     } catch (const CommitAnswerLost& lost) {
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
         if (!committedMeanwhile(code, direction)) {
             reportFailure(Phase::Writing, entry, direction, lost.text);
             return Result::Failed;
         }
         result = Result::Posted;
     } catch (const fb::Error& e) {
-        reportFailure(phase, entry, direction, WriteConflict::explain(e));
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
+        reportFailure(phase, entry, direction, conflictText(e));
         return Result::Failed;
     } catch (const std::exception& e) {
+        tries_ = runner.tries();
+        refusals_ = runner.refusals();
         reportFailure(phase, entry, direction, QString::fromUtf8(e.what()));
         return Result::Failed;
     }
@@ -252,17 +255,17 @@ StockPosting::Result StockPosting::post(const QString& billCode, PostingDirectio
 }
 
 StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QString& code,
-                                           PostingDirection direction, Phase& phase) {
+                                           PostingDirection direction, Phase& phase, ConflictRunner& runner) {
     header_ = PostedHeader();
-    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, options_.lockTimeoutSeconds);
+    fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
     const bool blocks =
         batching_ == Batching::Blocks || (batching_ == Batching::Automatic && connection.params().isRemote());
 
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;
     const QString man = operatorName();
-    const posting_batch::MarkedHeader head = WriteConflict::repeatStatement(
-        options_, [&] { return markHeader(tx, code, direction, man, blocks); }, &refusals_);
+    const posting_batch::MarkedHeader head =
+        runner.statement([&] { return markHeader(tx, code, direction, man, blocks); });
     phase = Phase::Preparing;
     if (!head.marked) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
@@ -285,11 +288,10 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     notify(Step::LinesRead);
     const QStringList codes = lockOrder(lines);
     const QVector<StockRow> stock =
-        blocks ? posting_batch::lockStock(tx, warehouse, codes, options_, &refusals_,
-                                          [&](const QString& goods, const ConflictPolicy& p) {
-                                              return lockStock(tx, warehouse, {goods}, p, &refusals_);
-                                          })
-               : lockStock(tx, warehouse, codes, options_, &refusals_);
+        blocks ? posting_batch::lockStock(
+                     tx, warehouse, codes,
+                     [&](const QString& goods) { return lockStock(tx, warehouse, {goods}, runner); })
+               : lockStock(tx, warehouse, codes, runner);
     notify(Step::StockLocked);
 
     const StockPostingPlan plan = StockPostingPlan::build(*kind, direction, warehouse, lines, stock);
@@ -299,8 +301,6 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     // The values written come from the rows read above: a refused write is never repeated on its
     // own (the whole transaction runs again and reads anew). Only a key inserted meanwhile by
     // another workstation can refuse one, since every updated row is held.
-    ConflictPolicy once = options_;
-    once.maxTries = 1;
     const auto runBatch = [&](const QString& sql, const QHash<QString, fb::ValueKind>& kinds,
                               const QVector<QVariantMap>& rows) {
         if (rows.isEmpty()) return true;
@@ -308,8 +308,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         if (blocks) {
             const fb::BlockBatch batch(sql, kinds);
             for (const fb::BlockBatch::Group& group : batch.groups(rows)) {
-                affected += WriteConflict::repeatStatement(
-                    once, [&] { return batch.runGroup(tx, group); }, &refusals_);
+                affected += batch.runGroup(tx, group);
                 for (int i = 0; i < group.count; ++i) notify(Step::StockRowWritten, written++);
             }
             return affected == rows.size();
@@ -317,8 +316,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         fb::Statement statement(tx, sql);
         for (const QVariantMap& row : rows) {
             statement.bind(row);
-            affected += WriteConflict::repeatStatement(
-                once, [&] { return statement.execute(); }, &refusals_);
+            affected += statement.execute();
             notify(Step::StockRowWritten, written++);
         }
         return affected == rows.size();

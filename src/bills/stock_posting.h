@@ -6,7 +6,7 @@
 
 #include "bills/stock_posting_batch.h"
 #include "bills/stock_posting_plan.h"
-#include "bills/write_conflict.h"
+#include "data/write_conflict.h"
 
 class Tdm;
 namespace fb {
@@ -26,11 +26,10 @@ class Transaction;
 // - reads the stock rows it changes with a row lock inside the same transaction (in the order of
 //   their goods codes, so two postings never wait for each other in a circle), so no other
 //   posting's change can be overwritten;
-// - waits a little (Options::lockTimeoutSeconds) for rows another posting holds; when Firebird then
-//   refuses the statement because that posting committed, runs the statement again (it now sees the
-//   committed values), and runs the whole transaction again after a short pause when a stock row
-//   was inserted meanwhile; both a bounded number of times before the error is shown. A row held
-//   for the whole wait is reported at once;
+// - waits a little (Options::lockWaitSeconds) for rows another posting holds; when Firebird then
+//   refuses the statement, runs the statement again (it now sees the committed values), and runs
+//   the whole transaction again after a short pause when a stock row was inserted meanwhile; all
+//   of it within one deadline (Options::deadlineMilliseconds), after which the error is shown;
 // - when the connection is lost while the commit is under way, is never run again: whether the
 //   database committed is read back from the bill's header on a new connection, and reported as it
 //   is (posted: success as usual; not posted: the failure).
@@ -79,7 +78,8 @@ public:
         bool isOver = false;
     };
 
-    // On the data module's account-set connection; SHMAN is the logged-in operator's name.
+    // On the data module's account-set connection, under its conflict policy; SHMAN is the
+    // logged-in operator's name.
     explicit StockPosting(Tdm& dm);
     StockPosting(Tdm& dm, const Options& options);
     // On a connection of the caller's, writing operatorName into SHMAN.
@@ -119,7 +119,7 @@ private:
     Result fromList(const ListSelection& selection, PostingDirection direction);
     // One try in one transaction. Refusals found inside it end it before anything is shown.
     Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction,
-                   Phase& phase);
+                   Phase& phase, ConflictRunner& runner);
     // Marks the header as posted (only from the state the operator acted on) and reads it; with
     // blocks in one call.
     posting_batch::MarkedHeader markHeader(fb::Transaction& tx, const QString& code,

@@ -65,7 +65,7 @@ std::optional<Decimal> numberOrNull(const QByteArray& text) {
 }  // namespace
 
 QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QStringList& codes,
-                            const ConflictPolicy& policy, int* refusals, const LockOne& lockOne) {
+                            const LockOne& lockOne) {
     using fb::BlockBatch;
     using fb::ValueKind;
     static const QString sql = lockBlockSql();
@@ -99,14 +99,10 @@ QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const
         }
         first += answered;
         if (refused < 0) continue;
-        // The refused code: its first try was the block's. Without a lock wait the pause follows as
-        // after a refused single read. (A row held for the whole wait is waited for once more by
-        // the single read, which then reports it with the database's own text.)
-        if (refusals) ++*refusals;
-        if (policy.lockTimeoutSeconds <= 0) WriteConflict::backOff(1, policy.backOffMilliseconds);
-        ConflictPolicy rest = policy;
-        rest.maxTries = qMax(1, policy.maxTries - 1);
-        stock += lockOne(codes[first], rest);
+        // The refused code, read on its own as the plain posting reads it: repeated while the
+        // other workstation holds the row, within the policy's deadline, and reported with the
+        // database's own text when that runs out.
+        stock += lockOne(codes[first]);
         ++first;
     }
     return stock;

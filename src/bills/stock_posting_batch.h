@@ -7,7 +7,6 @@
 #include <functional>
 
 #include "bills/stock_posting_plan.h"
-#include "bills/write_conflict.h"
 #include "data/fb/immediate.h"
 
 namespace fb {
@@ -22,12 +21,11 @@ namespace posting_batch {
 // The existing STOCKINFO rows of the goods codes (sorted, distinct) in the warehouse, locked until
 // the transaction ends: each block reads its codes one after the other WITH LOCK, in the order
 // given, so the lock order stays that of the codes. When another workstation's row refuses a code,
-// the block stops there keeping the rows it holds, the refusal counts, and that code goes to
-// lockOne (the single-row read under the policy, with the tries left); the next block goes on
-// after it.
-using LockOne = std::function<QVector<StockRow>(const QString& code, const ConflictPolicy& policy)>;
+// the block stops there keeping the rows it holds, and that code goes to lockOne (the single-row
+// read, repeated under the posting's conflict policy); the next block goes on after it.
+using LockOne = std::function<QVector<StockRow>(const QString& code)>;
 QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QStringList& codes,
-                            const ConflictPolicy& policy, int* refusals, const LockOne& lockOne);
+                            const LockOne& lockOne);
 
 // The header marked as posted and read in one statement (UPDATE ... RETURNING): `markSql` is the
 // posting's UPDATE of the header with :sMan and :sCode. marked is false when no row changed.

@@ -54,6 +54,7 @@ const KeySpec kKeys[] = {
     flagKey("SysSet", "SameSpName", &SysOptions::SameSpName),
     flagKey("SysSet", "SameSpKg", &SysOptions::SameSpKg),
     integerKey("SysSet", "iPageSize", &SysOptions::iPageSize),
+    integerKey("SysSet", "WriteWaitSeconds", &SysOptions::WriteWaitSeconds),
     flagKey("SysSet", "iPage", &SysOptions::iPage),
     integerKey("SysSet", "PageCount", &SysOptions::PageCount),
     integerKey("SysSet", "iDefaultUI", &SysOptions::iDefaultUI),
@@ -171,6 +172,8 @@ SysOptions SysOptions::load(const SysSetIni& ini, const QString& appPath)
         options.iDefaultUI = fallback.iDefaultUI;
     if (options.iPageSize < 1)
         options.iPageSize = fallback.iPageSize;
+    if (options.WriteWaitSeconds < 1 || options.WriteWaitSeconds > 300)
+        options.WriteWaitSeconds = fallback.WriteWaitSeconds;
     return options;
 }
 

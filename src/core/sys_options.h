@@ -33,6 +33,7 @@ struct SysOptions {
     bool SameSpName = false;
     bool SameSpKg = false;
     int iPageSize = 50;             // positive
+    int WriteWaitSeconds = 10;      // 1..300: how long a write waits for rows other workstations hold
     bool iPage = false;
     int PageCount = 100;
     int iDefaultUI = 1;             // 0..3
@@ -63,7 +64,7 @@ struct SysOptions {
 
     // Reads the file; missing keys and bad values (not a number, out of range, not a display
     // format, PWD not Base64) take their defaults. FontSize is kept within 8..22; an iDefaultUI
-    // outside 0..3 or an iPageSize below 1 takes the default.
+    // outside 0..3, an iPageSize below 1 or a WriteWaitSeconds outside 1..300 takes the default.
     static SysOptions load(const QString& iniPath, const QString& appPath);
     static SysOptions load(const SysSetIni& ini, const QString& appPath);
 

@@ -204,12 +204,12 @@ void Tdm::reopen(DataSet& set) {
     withConnection([&](fb::Connection& con) { con.reopen(set); });
 }
 
-void Tdm::inTransaction(const std::function<void(fb::Transaction&)>& work) {
+void Tdm::inTransaction(const std::function<void(fb::Transaction&)>& work, int lockWaitSeconds) {
     ensureOpen();
     for (int attempt = 0;; ++attempt) {
         std::optional<fb::Transaction> tx;
         try {
-            tx.emplace(fdCon_);
+            tx.emplace(fdCon_, fb::Transaction::Access::ReadWrite, lockWaitSeconds);
             work(*tx);
         } catch (const fb::Error& e) {
             // Nothing of an uncommitted transaction survives a lost connection: run it again.
@@ -222,6 +222,17 @@ void Tdm::inTransaction(const std::function<void(fb::Transaction&)>& work) {
         return;
     }
 }
+
+void Tdm::inWriteTransaction(const std::function<void(fb::Transaction&)>& work) {
+    inWriteTransaction(conflictPolicy(), work);
+}
+
+void Tdm::inWriteTransaction(const ConflictPolicy& policy, const std::function<void(fb::Transaction&)>& work) {
+    ConflictRunner runner(policy);
+    runner.transaction([&] { inTransaction(work, runner.lockWaitSeconds()); });
+}
+
+ConflictPolicy Tdm::conflictPolicy() const { return ConflictPolicy::withDeadlineSeconds(session_.WriteWaitSeconds); }
 
 DataSet& Tdm::sharedQuery(const QString& name) { return shared_[name.toUpper()]; }
 

@@ -18,6 +18,7 @@
 #include "data/dataset.h"
 #include "data/fb/connection.h"
 #include "data/grid_layout.h"
+#include "data/write_conflict.h"
 
 struct SessionState;
 class QTimer;
@@ -103,7 +104,13 @@ public:
     // Runs work in one transaction and commits. A connection lost during work is reconnected and
     // work runs once more from the start; a failure of the commit itself is not repeated (whether
     // it committed is unknown). Any error rolls back and passes to the caller.
-    void inTransaction(const std::function<void(fb::Transaction&)>& work);
+    void inTransaction(const std::function<void(fb::Transaction&)>& work, int lockWaitSeconds = 10);
+    // A write that other workstations may get in the way of: inTransaction under policy (by
+    // default conflictPolicy()), run again while their rows refuse it, until the policy's deadline.
+    void inWriteTransaction(const std::function<void(fb::Transaction&)>& work);
+    void inWriteTransaction(const ConflictPolicy& policy, const std::function<void(fb::Transaction&)>& work);
+    // How long this account set's writes wait for rows other workstations hold (SysSet.ini).
+    ConflictPolicy conflictPolicy() const;
     // Runs f on the open connection with the same reconnect and retry rule. f must be repeatable.
     template <typename F>
     auto withConnection(F&& f) -> decltype(f(std::declval<fb::Connection&>()));

@@ -490,12 +490,12 @@ TEST_F(TwoWorkstations, APostingThatCommitsMeanwhileIsNotOverwritten) {
     EXPECT_EQ(prompts_.transcript(), (QStringList{"友情提示: 审核成功", "友情提示: 审核成功"}));
 }
 
-TEST_F(TwoWorkstations, RowsHeldByAnotherPostingAreRetriedABoundedNumberOfTimes) {
+TEST_F(TwoWorkstations, RowsHeldByAnotherPostingAreRetriedUntilTheDeadline) {
     StockPosting ours(*dm_);
     StockPosting::Options impatient;
-    impatient.maxTries = 3;
-    impatient.lockTimeoutSeconds = 0;  // refused at once while the rows are held
-    impatient.backOffMilliseconds = 1;
+    impatient.deadlineMilliseconds = 300;
+    impatient.lockWaitSeconds = 0;  // refused at once while the rows are held
+    impatient.backOffMilliseconds = 10;
     StockPosting theirs(*other_, QStringLiteral("李四"), impatient);
     Result theirResult = Result::Posted;
     ours.setStepObserver([&](StockPosting::Step step, int) {
@@ -505,10 +505,12 @@ TEST_F(TwoWorkstations, RowsHeldByAnotherPostingAreRetriedABoundedNumberOfTimes)
     ASSERT_EQ(ours.confirmFromList(shown(QStringLiteral("A"))), Result::Posted);
 
     EXPECT_EQ(theirResult, Result::Failed);
-    EXPECT_EQ(theirs.lastTries(), 3);
+    EXPECT_GE(theirs.lastRefusals(), 2);  // the held stock row was asked for again and again
     const QStringList t = prompts_.transcript();
     ASSERT_EQ(t.size(), 2);
-    EXPECT_TRUE(t[0].startsWith(QStringLiteral("错误提示: 处理失败："))) << t[0].toStdString();
+    EXPECT_TRUE(
+        t[0].startsWith(QStringLiteral("错误提示: 处理失败：其他用户正在修改相同的单据或库存，请稍后重试。")))
+        << t[0].toStdString();
     EXPECT_EQ(t[1], QStringLiteral("友情提示: 审核成功"));
     EXPECT_FALSE(header(QStringLiteral("B"))->isSh);
     EXPECT_EQ(stock().at("S1"), at("20", "4.5"));
@@ -520,10 +522,11 @@ TEST_F(TwoWorkstations, RowsHeldByAnotherPostingAreRetriedABoundedNumberOfTimes)
     EXPECT_EQ(stock().at("S1"), at("17", "4.5"));
 }
 
-TEST_F(TwoWorkstations, ARowHeldForTheWholeLockWaitIsReportedWithoutRepeating) {
+TEST_F(TwoWorkstations, ARowHeldPastTheDeadlineIsReportedInOneTransaction) {
     StockPosting ours(*dm_);
     StockPosting::Options patient;
-    patient.lockTimeoutSeconds = 1;
+    patient.deadlineMilliseconds = 1500;
+    patient.lockWaitSeconds = 1;
     StockPosting theirs(*other_, QStringLiteral("李四"), patient);
     Result theirResult = Result::Posted;
     ours.setStepObserver([&](StockPosting::Step step, int) {
@@ -546,9 +549,9 @@ TEST_F(TwoWorkstations, ARowHeldForTheWholeLockWaitIsReportedWithoutRepeating) {
 TEST_F(TwoWorkstations, TheSameBillApprovedAtOnceIsPostedOnce) {
     StockPosting ours(*dm_);
     StockPosting::Options impatient;
-    impatient.lockTimeoutSeconds = 0;
+    impatient.deadlineMilliseconds = 50;
+    impatient.lockWaitSeconds = 0;
     impatient.backOffMilliseconds = 1;
-    impatient.maxTries = 2;
     StockPosting theirs(*other_, QStringLiteral("李四"), impatient);
     const auto seen = shown(QStringLiteral("A"));
     Result theirResult = Result::Posted;

@@ -137,6 +137,9 @@ TEST_F(SysOptionsTest, IntegersOutOfRangeOrUnreadableTakeDefaults)
         {"DBType=929", "SysSet", &SysOptions::DBType, 929},
         {"DBType=", "SysSet", &SysOptions::DBType, 326},
         {"PageCount=99999999999", "SysSet", &SysOptions::PageCount, 100},
+        {"WriteWaitSeconds=0", "SysSet", &SysOptions::WriteWaitSeconds, 10},
+        {"WriteWaitSeconds=301", "SysSet", &SysOptions::WriteWaitSeconds, 10},
+        {"WriteWaitSeconds=30", "SysSet", &SysOptions::WriteWaitSeconds, 30},
     };
     for (const BadValueCase& c : cases) {
         writeFile(QByteArray("[") + c.section + "]\n" + c.line + "\n");

@@ -34,7 +34,7 @@ protected:
         return list;
     }
     StockMaintenance on(int current, QVector<StockRowKey> loaded = kLoaded) {
-        return StockMaintenance(*dm_, std::move(loaded), current, ConflictPolicy{3, 1, 10});
+        return StockMaintenance(*dm_, std::move(loaded), current, ConflictPolicy{2000, 1, 10});
     }
 };
 

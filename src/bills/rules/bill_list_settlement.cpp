@@ -20,13 +20,14 @@ void copyStored(DataSet& rows, int row, const DataSet& stored) {
 }
 
 QString failureText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const fb::Error*>(&e)) return WriteConflict::explain(*db);
+    if (const auto* db = dynamic_cast<const fb::Error*>(&e)) return conflictText(*db);
     return QString::fromUtf8(e.what());
 }
 
 }  // namespace
 
-BillListSettlement::BillListSettlement(Tdm& dm, const BillListKind& kind) : dm_(dm), kind_(kind) {}
+BillListSettlement::BillListSettlement(Tdm& dm, const BillListKind& kind)
+    : policy(dm.conflictPolicy()), dm_(dm), kind_(kind) {}
 
 QString BillListSettlement::UpdateSql(Direction direction) {
     if (direction == Direction::Settle)
@@ -67,13 +68,11 @@ void BillListSettlement::settleRow(DataSet& rows, int row, Direction direction) 
     const QVariantMap params{{kCode, code}, {kType, kind_.billType}};
     DataSet stored;
     qint64 affected = 0;
-    WriteConflict::repeatTransaction(policy, [&] {
-        dm_.inTransaction([&](fb::Transaction& tx) {
-            affected = tx.execute(UpdateSql(direction), params);
-            stored = tx.query(
-                QStringLiteral("SELECT ISSH, ISOVER, GETEDMONEY, YSMONEY, SHMAN FROM BUSBILL WHERE BILLCODE=:sCode"),
-                {{kCode, code}});
-        });
+    dm_.inWriteTransaction(policy, [&](fb::Transaction& tx) {
+        affected = tx.execute(UpdateSql(direction), params);
+        stored = tx.query(
+            QStringLiteral("SELECT ISSH, ISOVER, GETEDMONEY, YSMONEY, SHMAN FROM BUSBILL WHERE BILLCODE=:sCode"),
+            {{kCode, code}});
     });
     if (affected > 0) ++changed_;
     if (stored.rowCount() > 0) copyStored(rows, row, stored);

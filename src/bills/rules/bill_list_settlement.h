@@ -3,7 +3,7 @@
 #include <QString>
 #include <functional>
 
-#include "bills/write_conflict.h"
+#include "data/write_conflict.h"
 
 class DataSet;
 class Tdm;

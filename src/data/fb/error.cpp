@@ -22,6 +22,13 @@ bool Error::isConnectionLost() const {
     return false;
 }
 
+bool Error::isUpdateConflict() const {
+    return gdsCodes_.contains(isc_update_conflict) || gdsCodes_.contains(isc_deadlock) ||
+           gdsCodes_.contains(isc_lock_conflict);
+}
+
+bool Error::isLockTimeout() const { return gdsCodes_.contains(isc_lock_timeout); }
+
 bool Error::isUniqueViolation() const {
     return gdsCodes_.contains(isc_unique_key_violation) || gdsCodes_.contains(isc_no_dup);
 }

@@ -28,6 +28,12 @@ public:
     // True when the connection to the database is gone (network error, server shut down,
     // connection closed): the caller may reconnect and repeat the statement.
     bool isConnectionLost() const;
+    // True when another transaction changed or holds the row a statement writes or locks
+    // (update conflict, deadlock, lock conflict).
+    bool isUpdateConflict() const;
+    // True when the engine reports that a lock wait ran out. Firebird 3 reports a row wait that ran
+    // out as an update conflict; this code comes from waits on other locks.
+    bool isLockTimeout() const;
     // True when a primary or unique key refused a row because its key is already stored
     // (or is given twice in the same statement run).
     bool isUniqueViolation() const;

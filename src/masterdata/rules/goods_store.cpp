@@ -3,7 +3,6 @@
 #include <QVector>
 #include <stdexcept>
 
-#include "bills/write_conflict.h"
 #include "core/pinyin_code.h"
 #include "core/session_state.h"
 #include "core/text_utils.h"
@@ -153,7 +152,8 @@ void GoodsStore::Update(const GoodsRecord& record) {
     QVariantMap p = recordParams(record);
     p[QStringLiteral("LASTDATE")] = dm_.now().toString(kAuditFormat);
     p[QStringLiteral("OPERMAN")] = dm_.session().CurUserName;
-    dm_.inTransaction([&](fb::Transaction& tx) {
+    // The goods' stock rows carry its texts too: a posting holding one is waited for.
+    dm_.inWriteTransaction([&](fb::Transaction& tx) {
         const qint64 changed = tx.execute(
             QStringLiteral("UPDATE ZLSPINFO SET SPSN=:SPSN, SPNAME=:SPNAME, SPKG=:SPKG, SPPINPAI=:SPPINPAI, "
                            "SPCOLOR=:SPCOLOR, SPDW=:SPDW, SPNOTE=:SPNOTE, IMCODE=:IMCODE, CLASSID=:CLASSID, "
@@ -202,7 +202,7 @@ GoodsStore::CodeChangeResult GoodsStore::ChangeCode(const QString& oldCode, cons
     try {
         // A posting that held a header or stock row until its commit refuses the statement that
         // waited for it; the whole change then runs again on what is committed by then.
-        WriteConflict::repeatTransaction(ConflictPolicy(), [&] { dm_.inTransaction(change); });
+        dm_.inWriteTransaction(change);
     } catch (const Refused&) {
     }
     return result;

@@ -112,7 +112,7 @@ WarehouseEditor::Rename WarehouseEditor::RenameWarehouse(const QString& oldName,
             ShowWarning(QStringLiteral("系统已存在该名称，请输入另一个。"));
             return Rename::Refused;
         }
-        dm_.inTransaction([&](fb::Transaction& tx) {
+        dm_.inWriteTransaction([&](fb::Transaction& tx) {
             const QVariantMap p{{QStringLiteral("n"), newName}, {QStringLiteral("o"), old}};
             tx.execute(QStringLiteral("UPDATE BUSBILL SET CKNAME=:n WHERE CKNAME=:o"), p);
             tx.execute(QStringLiteral("UPDATE STOCKINFO SET CKNAME=:n WHERE CKNAME=:o"), p);

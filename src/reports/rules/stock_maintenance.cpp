@@ -61,6 +61,9 @@ void executeAll(fb::Transaction& tx, const QString& sql, const QVector<QVariantM
 
 }  // namespace
 
+StockMaintenance::StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current)
+    : StockMaintenance(dm, std::move(loaded), current, dm.conflictPolicy()) {}
+
 StockMaintenance::StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current, ConflictPolicy policy)
     : dm_(dm), loaded_(std::move(loaded)), current_(current), policy_(policy) {}
 
@@ -228,15 +231,15 @@ bool StockMaintenance::RecomputeQuantities() {
         WaitScope wait(QStringLiteral("下载数据"), QStringLiteral("正在计算库存，请稍后..."));
         try {
             // Its own transaction, waiting for held stock rows as long as the policy says.
+            ConflictRunner runner(policy_);
             dm_.withConnection([&](fb::Connection& connection) {
-                fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite,
-                                   policy_.lockTimeoutSeconds);
+                fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
                 computed = 0;
                 fb::Statement lock(tx, QStringLiteral("SELECT SPQTY FROM STOCKINFO WHERE CKNAME=:sName AND "
                                                       "SPCODE=:sCode WITH LOCK"));
                 for (const StockRowKey& k : byKey) {
                     lock.bind(keyParams(k));
-                    WriteConflict::repeatStatement(policy_, [&] {
+                    runner.statement([&] {
                         lock.execute();
                         while (lock.next()) {
                         }

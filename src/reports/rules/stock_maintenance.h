@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVector>
 
-#include "bills/write_conflict.h"
+#include "data/write_conflict.h"
 
 class Tdm;
 
@@ -27,9 +27,10 @@ struct StockRowKey {
 // applies its change on top of the new quantity.
 class StockMaintenance {
 public:
-    // Rows loaded in the grid, in grid order, and the index of the current one (-1: none).
-    StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current,
-                     ConflictPolicy policy = ConflictPolicy());
+    // Rows loaded in the grid, in grid order, and the index of the current one (-1: none); writes
+    // wait for rows other workstations hold as the data module's conflict policy says.
+    StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current);
+    StockMaintenance(Tdm& dm, QVector<StockRowKey> loaded, int current, ConflictPolicy policy);
 
     // Each returns true when it wrote to the database.
     bool SetCustomCost();         // "自定义设置当前库存成本" (N3Click)
