@@ -3,7 +3,9 @@
 #include "core/session_state.h"
 #include "data/code_sequence.h"
 #include "data/data_module.h"
+#include "data/fb/block_batch.h"
 #include "data/fb/connection.h"
+#include "data/fb/immediate.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
 
@@ -32,6 +34,16 @@ const QString kUpdateHeader = QStringLiteral(
     "BILLNOTE=:BILLNOTE, FPCODE=:FPCODE, MONEYTYPE=:MONEYTYPE, SHTYPE=:SHTYPE, MYBILLCODE=:MYBILLCODE, "
     "CKNAME=:CKNAME, ISSH=FALSE, ISOVER=FALSE, OPERMAN=:OPERMAN, LASTDATE=:LASTDATE "
     "WHERE BILLCODE=:BILLCODE AND ISSH IS NOT TRUE");
+
+// The types of the line values, for sending many lines in one block.
+QHash<QString, fb::ValueKind> lineKinds() {
+    using K = fb::ValueKind;
+    QHash<QString, K> kinds;
+    for (int i = 1; i <= 17; ++i) kinds.insert(QStringLiteral("P%1").arg(i), K::Text);
+    for (int i : {9, 10, 11, 12, 13, 15, 16}) kinds.insert(QStringLiteral("P%1").arg(i), K::Number);
+    kinds.insert(QStringLiteral("P17"), K::Integer);
+    return kinds;
+}
 
 QVariant dec(const Decimal& d) { return QVariant::fromValue(d); }
 
@@ -168,8 +180,15 @@ void BillStore::insertLines(fb::Transaction& tx, const QString& code, const QVec
             {QStringLiteral("p17"), l.sh},
         });
     }
-    fb::Statement st(tx, kInsertLine);
-    const qint64 written = st.executeBatch(rows);
+    qint64 written = 0;
+    if (fb::overNetwork(tx)) {
+        // Many lines a round trip: the same INSERT for each line, inside one block per group.
+        static const fb::BlockBatch batch(kInsertLine, lineKinds());
+        written = batch.run(tx, rows);
+    } else {
+        fb::Statement st(tx, kInsertLine);
+        written = st.executeBatch(rows);
+    }
     if (written != rows.size())
         throw BillStoreError(
             QStringLiteral("单据明细写入 %1 行，应为 %2 行。").arg(written).arg(rows.size()));
@@ -187,7 +206,7 @@ QString BillStore::insertBill(BillHeader& header, const QVector<BillLine>& lines
         p.insert(QStringLiteral("OPERMAN"), man);
         p.insert(QStringLiteral("INPUTDATE"), now);
         p.insert(QStringLiteral("LASTDATE"), now);
-        tx.execute(kInsertHeader, p);
+        fb::executeNamedImmediate(tx, kInsertHeader, p);
         insertLines(tx, fresh, lines);
     });
     header.billCode = code;
@@ -214,7 +233,11 @@ BillStore::UpdateResult BillStore::updateBill(BillHeader& header, const QVector<
         ConflictRunner runner(policy_);
         runner.transaction([&] {
             fb::Transaction tx(con, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
-            if (tx.execute(kUpdateHeader, p) != 1) {
+            // Changed rows counted by the statement itself, sent and answered in one call.
+            if (!fb::executeNamedImmediate(tx, kUpdateHeader + QStringLiteral(" RETURNING 1"), p,
+                                           {fb::ValueKind::Integer})
+                     .value(0)
+                     .isValid()) {
                 const DataSet still = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:c"),
                                                {{QStringLiteral("c"), code}});
                 result = still.isEmpty() ? UpdateResult::Missing : UpdateResult::Approved;

@@ -3,9 +3,11 @@
 #include <QStringList>
 #include <stdexcept>
 
+#include "bills/stock_posting_batch.h"
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
+#include "data/fb/block_batch.h"
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
 #include "data/fb/transaction.h"
@@ -70,14 +72,20 @@ QVector<PostingLine> readLines(fb::Transaction& tx, const QString& code) {
     return lines;
 }
 
-// The existing stock rows of the lines' goods in the warehouse, locked until the transaction ends.
-// Taken one by one in code order, so that two postings never wait for each other in a circle.
-QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QVector<PostingLine>& lines,
-                            ConflictRunner& runner) {
+// The goods codes of the lines, distinct and sorted: the order their stock rows are locked in, so
+// that two postings never wait for each other in a circle.
+QStringList lockOrder(const QVector<PostingLine>& lines) {
     QStringList codes;
     for (const PostingLine& line : lines) codes.append(line.spCode);
     codes.removeDuplicates();
     codes.sort();
+    return codes;
+}
+
+// The existing stock rows of the codes in the warehouse, locked until the transaction ends, one
+// statement a row in the order of the codes.
+QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const QStringList& codes,
+                            ConflictRunner& runner) {
     QVector<StockRow> stock;
     fb::Statement lock(tx, QStringLiteral("SELECT CKNAME, SPCODE, SPQTY, SPPRICE FROM STOCKINFO "
                                           "WHERE CKNAME=:sname AND SPCODE=:sCode WITH LOCK"));
@@ -85,16 +93,16 @@ QVector<StockRow> lockStock(fb::Transaction& tx, const QString& warehouse, const
     for (const QString& goods : codes) {
         lock.bind(QStringLiteral("sCode"), goods);
         stock += runner.statement([&] {
-                QVector<StockRow> found;
-                lock.execute();
-                while (lock.next()) {
-                    const QVariant price = lock.value(3);
-                    found.append(StockRow{
-                        lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
-                        price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
-                }
-                return found;
-            });
+            QVector<StockRow> found;
+            lock.execute();
+            while (lock.next()) {
+                const QVariant price = lock.value(3);
+                found.append(StockRow{
+                    lock.value(0).toString(), lock.value(1).toString(), decimalOf(lock.value(2)),
+                    price.isValid() ? std::optional<Decimal>(price.value<Decimal>()) : std::nullopt});
+            }
+            return found;
+        });
     }
     return stock;
 }
@@ -250,40 +258,40 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
                                            PostingDirection direction, Phase& phase, ConflictRunner& runner) {
     header_ = PostedHeader();
     fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
+    const bool blocks =
+        batching_ == Batching::Blocks || (batching_ == Batching::Automatic && connection.params().isRemote());
 
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;
     const QString man = operatorName();
-    const qint64 marked = runner.statement([&] {
-        return tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}});
-    });
+    const posting_batch::MarkedHeader head =
+        runner.statement([&] { return markHeader(tx, code, direction, man, blocks); });
     phase = Phase::Preparing;
-    if (marked != 1) {
+    if (!head.marked) {
         const DataSet state = tx.query(QStringLiteral("SELECT ISSH FROM BUSBILL WHERE BILLCODE=:sCode"),
                                        {{QStringLiteral("sCode"), code}});
         tx.rollback();
         return state.rowCount() == 0 ? Result::NoCurrentBill : Result::AlreadyInState;
     }
-    fb::Statement head(tx,
-                       QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode"));
-    head.bind(QStringLiteral("sCode"), code);
-    head.execute();
-    if (!head.next()) throw std::runtime_error("单据不存在");
-    const QString billType = head.value(0).toString();
-    const QString warehouse = textOf(head.value(1));
-    header_ = PostedHeader{approving(direction), man, head.value(2).toBool()};
-    head.closeCursor();
-    const std::optional<BillKind> kind = billKindFromType(billType);
-    if (!kind) throw std::runtime_error(QStringLiteral("无法识别的单据类型“%1”").arg(billType).toStdString());
+    const QString& warehouse = head.warehouse;
+    header_ = PostedHeader{approving(direction), man, head.isOver};
+    const std::optional<BillKind> kind = billKindFromType(head.billType);
+    if (!kind)
+        throw std::runtime_error(QStringLiteral("无法识别的单据类型“%1”").arg(head.billType).toStdString());
     notify(Step::HeaderMarked);
 
-    const QVector<PostingLine> lines = readLines(tx, code);
+    const QVector<PostingLine> lines = blocks ? posting_batch::readLines(tx, code) : readLines(tx, code);
     if (lines.isEmpty()) {
         tx.rollback();
         return Result::NoLines;
     }
     notify(Step::LinesRead);
-    const QVector<StockRow> stock = lockStock(tx, warehouse, lines, runner);
+    const QStringList codes = lockOrder(lines);
+    const QVector<StockRow> stock =
+        blocks ? posting_batch::lockStock(
+                     tx, warehouse, codes,
+                     [&](const QString& goods) { return lockStock(tx, warehouse, {goods}, runner); })
+               : lockStock(tx, warehouse, codes, runner);
     notify(Step::StockLocked);
 
     const StockPostingPlan plan = StockPostingPlan::build(*kind, direction, warehouse, lines, stock);
@@ -293,10 +301,19 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
     // The values written come from the rows read above: a refused write is never repeated on its
     // own (the whole transaction runs again and reads anew). Only a key inserted meanwhile by
     // another workstation can refuse one, since every updated row is held.
-    const auto runBatch = [&](const QString& sql, const QVector<QVariantMap>& rows) {
+    const auto runBatch = [&](const QString& sql, const QHash<QString, fb::ValueKind>& kinds,
+                              const QVector<QVariantMap>& rows) {
         if (rows.isEmpty()) return true;
-        fb::Statement statement(tx, sql);
         qint64 affected = 0;
+        if (blocks) {
+            const fb::BlockBatch batch(sql, kinds);
+            for (const fb::BlockBatch::Group& group : batch.groups(rows)) {
+                affected += batch.runGroup(tx, group);
+                for (int i = 0; i < group.count; ++i) notify(Step::StockRowWritten, written++);
+            }
+            return affected == rows.size();
+        }
+        fb::Statement statement(tx, sql);
         for (const QVariantMap& row : rows) {
             statement.bind(row);
             affected += statement.execute();
@@ -304,12 +321,12 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         }
         return affected == rows.size();
     };
-    if (!runBatch(StockPostingPlan::insertSql(*kind), plan.inserts())) {
+    if (!runBatch(StockPostingPlan::insertSql(*kind), posting_batch::insertKinds(), plan.inserts())) {
         tx.rollback();
         ShowError(approving(direction) ? QStringLiteral("插入审核失败") : QStringLiteral("插入去审核失败"));
         return Result::CountMismatch;
     }
-    if (!runBatch(StockPostingPlan::updateSql(*kind), plan.updates())) {
+    if (!runBatch(StockPostingPlan::updateSql(*kind), posting_batch::updateKinds(), plan.updates())) {
         tx.rollback();
         ShowError(approving(direction) ? QStringLiteral("更新审核失败") : QStringLiteral("更新去审核失败"));
         return Result::CountMismatch;
@@ -323,6 +340,25 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         throw;
     }
     return Result::Posted;
+}
+
+posting_batch::MarkedHeader StockPosting::markHeader(fb::Transaction& tx, const QString& code,
+                                                     PostingDirection direction, const QString& man,
+                                                     bool blocks) const {
+    if (blocks) return posting_batch::markAndRead(tx, markSql(direction), man, code);
+    posting_batch::MarkedHeader h;
+    h.marked =
+        tx.execute(markSql(direction), {{QStringLiteral("sMan"), man}, {QStringLiteral("sCode"), code}}) == 1;
+    if (!h.marked) return h;
+    fb::Statement head(tx,
+                       QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode"));
+    head.bind(QStringLiteral("sCode"), code);
+    head.execute();
+    if (!head.next()) throw std::runtime_error("单据不存在");
+    h.billType = head.value(0).toString();
+    h.warehouse = textOf(head.value(1));
+    h.isOver = head.value(2).toBool();
+    return h;
 }
 
 bool StockPosting::committedMeanwhile(const QString& billCode, PostingDirection direction) {

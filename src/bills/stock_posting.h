@@ -4,13 +4,15 @@
 #include <QVector>
 #include <functional>
 
+#include "bills/stock_posting_batch.h"
 #include "bills/stock_posting_plan.h"
 #include "data/write_conflict.h"
 
 class Tdm;
 namespace fb {
 class Connection;
-}
+class Transaction;
+}  // namespace fb
 
 // Approval (审核) and un-approval (去审核) of a stored bill: moves its lines into or out of the
 // STOCKINFO rows of its warehouse and marks the header, all in one transaction, with the messages
@@ -103,6 +105,14 @@ public:
     // Observes the steps of the posting transaction (diagnostics and crash tests).
     void setStepObserver(StepObserver observer) { observer_ = std::move(observer); }
 
+    // How the header, lines and stock rows are read and written: a group of rows per call
+    // (EXECUTE BLOCK, one round trip a group) or one statement per row, the plain form the blocks
+    // are checked against. Both run the same statements in the same order in one transaction.
+    // Automatic (the default) takes the blocks over a server and the plain form on the embedded
+    // engine, where a call costs no round trip and the plain statements cost less processor time.
+    enum class Batching { Automatic, Blocks, RowByRow };
+    void setBatching(Batching batching) { batching_ = batching; }
+
 private:
     enum class Phase { Preparing, Writing };
 
@@ -110,6 +120,10 @@ private:
     // One try in one transaction. Refusals found inside it end it before anything is shown.
     Result runOnce(fb::Connection& connection, const QString& billCode, PostingDirection direction,
                    Phase& phase, ConflictRunner& runner);
+    // Marks the header as posted (only from the state the operator acted on) and reads it; with
+    // blocks in one call.
+    posting_batch::MarkedHeader markHeader(fb::Transaction& tx, const QString& code,
+                                           PostingDirection direction, const QString& man, bool blocks) const;
     Result refuseMissing(Entry entry) const;
     Result refuseNoLines(Entry entry, PostingDirection direction) const;
     void reportFailure(Phase phase, Entry entry, PostingDirection direction, const QString& text) const;
@@ -126,6 +140,7 @@ private:
     QString operatorName_;
     Options options_;
     StepObserver observer_;
+    Batching batching_ = Batching::Automatic;
     PostedHeader header_;
     int tries_ = 0;
     int refusals_ = 0;

@@ -4,6 +4,8 @@
 
 #include "data/fb/connection.h"
 #include "data/fb/error.h"
+#include "data/fb/immediate.h"
+#include "data/fb/transaction.h"
 
 namespace {
 
@@ -74,15 +76,27 @@ int CodeSequence::longerThan(const QString& textMax, const QString& numberPrefix
 
 CodeSequence::Maxima CodeSequence::readMaxima(fb::Connection& con, const QString& table, const QString& column,
                                               const QString& textPrefix, const QString& numberPrefix) {
+    // Both statements in one transaction, each sent and answered in one call: a code is asked for
+    // at every new bill or record, over a network too. The outer MAX gives one row (NULL when none).
+    constexpr int kCodeBytes = 4000;  // a VARCHAR(1000) in UNICODE_FSS
+    const auto highest = [&](fb::Transaction& tx, const QString& sql, const QVariantMap& params) {
+        const QString one =
+            QStringLiteral("SELECT CAST(MAX(X.CODE) AS VARCHAR(%1) CHARACTER SET OCTETS) FROM (%2) X (CODE)")
+                .arg(kCodeBytes)
+                .arg(sql);
+        const QVariant v = fb::executeNamedImmediate(tx, one, params, {fb::ValueKind::Bytes}, kCodeBytes).value(0);
+        return v.isValid() ? QString::fromUtf8(v.toByteArray()).trimmed() : QString();
+    };
     Maxima m;
-    const DataSet text = con.query(textMaxSql(table, column), {{QStringLiteral("sPrefix"), textPrefix}});
-    if (!text.isEmpty()) m.textMax = text.value(0, 0).toString().trimmed();
-    if (m.textMax.isEmpty()) return m;
-
-    const DataSet top = con.query(topNumberSql(table, column, numberPrefix.size() + 1),
-                                  {{QStringLiteral("iLen"), longerThan(m.textMax, numberPrefix)},
-                                   {QStringLiteral("sPattern"), numberPattern(numberPrefix)}});
-    if (!top.isEmpty()) m.numericMax = decimalNumber(top.value(0, 0).toString().trimmed().mid(numberPrefix.size()));
+    fb::Transaction tx(con, fb::Transaction::Access::ReadOnly);
+    m.textMax = highest(tx, textMaxSql(table, column), {{QStringLiteral("sPrefix"), textPrefix}});
+    if (!m.textMax.isEmpty()) {
+        const QString top = highest(tx, topNumberSql(table, column, numberPrefix.size() + 1),
+                                    {{QStringLiteral("iLen"), longerThan(m.textMax, numberPrefix)},
+                                     {QStringLiteral("sPattern"), numberPattern(numberPrefix)}});
+        if (!top.isEmpty()) m.numericMax = decimalNumber(top.mid(numberPrefix.size()));
+    }
+    tx.commit();
     return m;
 }
 

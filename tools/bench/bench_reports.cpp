@@ -99,6 +99,7 @@ void BenchSession::measureReports() {
                                                               : T::WholeRangePage;
             BenchTable::Row& pageRow = table_.row(pageName, target);
             pageRow.plan = planOf(windowed(rows.sql, 0, pageSize));
+            pageRow.tripLimit = 3;
             const report::NumberFormats formats =
                 report::NumberFormats{session_.PriceSet, session_.CountSet, session_.MoneySet};
             timeBoth(

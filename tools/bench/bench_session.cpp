@@ -10,11 +10,13 @@
 #include <stdexcept>
 
 #include "bench_import.h"
+#include "bench_sql.h"
 #include "bench_timing.h"
 #include "bills/bill_store.h"
 #include "bills/rules/bill_list_query.h"
 #include "bills/stock_posting.h"
 #include "core/decimal.h"
+#include "core/sys_options.h"
 #include "data/code_sequence.h"
 #include "data/connection_kinds.h"
 #include "data/data_module.h"
@@ -25,8 +27,9 @@
 #include "framework/rules/search_condition.h"
 #include "masterdata/rules/goods_store.h"
 #include "masterdata/rules/partner_record.h"
-#include "bench_sql.h"
 #include "raw_firebird.h"
+#include "round_trips.h"
+#include "support/firebird_server.h"
 
 namespace {
 
@@ -35,7 +38,8 @@ constexpr int kBillLines = 200;
 // The statements BillStore and StockPosting run, for the floor (same text, positional markers).
 const QString kInsertLine = QStringLiteral(
     "INSERT INTO BUSBILL_2(BILLCODE, SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR,SPPRICE, SPQTY, JK, "
-    "JKPRICE, SPMONEY, SPNOTE, SPINPRICE, SPINMONEY, SH)VALUES(:P1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, :p10, "
+    "JKPRICE, SPMONEY, SPNOTE, SPINPRICE, SPINMONEY, SH)VALUES(:P1, :p2, :p3, :p4, :p5, :p6, :p7, :p8, :p9, "
+    ":p10, "
     ":p11, :p12, :p13, :p14, :p15, :p16, :p17)");
 const QString kInsertHeader = QStringLiteral(
     "INSERT INTO BUSBILL(BILLCODE, BILLTYPE, DDATE, BILLMAN, CUSCODE, CUSNAME, CUSADDR, CUSPHONE, CUSMAN, "
@@ -57,7 +61,8 @@ const QString kMarkApprove = QStringLiteral(
 const QString kMarkUnapprove = QStringLiteral(
     "UPDATE BUSBILL SET ISSH=FALSE, SHMAN=:sMan, ISOVER=(COALESCE(YSMONEY, 0)=COALESCE(GETEDMONEY, 0)) "
     "WHERE BILLCODE=:sCode AND ISSH IS TRUE");
-const QString kPostHead = QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode");
+const QString kPostHead =
+    QStringLiteral("SELECT BILLTYPE, CKNAME, ISOVER FROM BUSBILL WHERE BILLCODE=:sCode");
 const QString kPostLines = QStringLiteral(
     "SELECT SPCODE, SPNAME, SPKG, SPDW, SPSN, SPPINPAI, SPCOLOR, SPQTY, JKPRICE, SPMONEY FROM BUSBILL_2 "
     "WHERE BILLCODE=:sCode ORDER BY SH");
@@ -74,30 +79,66 @@ Decimal rawDecimal(const raw::Statement& s, int row, int col) {
 
 }  // namespace
 
-BenchSession::BenchSession(const QString& accountSetFile, int runs) : file_(accountSetFile), runs_(runs) {
+BenchSession::BenchSession(const QString& accountSetFile, int runs, Mode mode)
+    : file_(accountSetFile), runs_(runs), mode_(mode) {
     const QFileInfo info(file_);
     if (!info.exists()) throw std::runtime_error("no account set " + file_.toStdString());
+    file_ = info.absoluteFilePath();
+    session_.CurDBName = info.completeBaseName();
+    session_.CurUserCode = QStringLiteral("admin");
+    session_.CurUserName = QStringLiteral("admin");
+    table_.setNetwork(mode_ == Mode::Server);
+    if (mode_ == Mode::Server) {
+        startServer();
+        return;
+    }
     // The account set lives in <AppPath>/data/<name>.FDB, as the program keeps it.
     QDir app = info.absoluteDir();
     app.cdUp();
     session_.setAppPath(app.absolutePath());
     session_.DBType = kDBTypeStandalone;
-    session_.CurDBName = info.completeBaseName();
-    session_.CurUserCode = QStringLiteral("admin");
-    session_.CurUserName = QStringLiteral("admin");
+}
+
+void BenchSession::startServer() {
+    server_ = std::make_unique<FirebirdTestServer>();
+    if (!server_->start())
+        throw std::runtime_error("cannot start the Firebird server: " + server_->error().toStdString());
+    if (!programDir_.isValid()) throw std::runtime_error("no temporary folder for the program");
+    // A workstation of the network kind: the server named in SysSet.ini, the account set in the
+    // server's folder (here the folder the file lies in).
+    session_.setAppPath(programDir_.path());
+    session_.DBType = kDBTypeNetwork;
+    session_.ServerDir = QFileInfo(file_).absolutePath() + QLatin1Char('/');
+    SysOptions::createDefaultFile(session_.sysSetPath(), session_.AppPath);
+    SysOptions options = SysOptions::load(session_.sysSetPath(), session_.AppPath);
+    options.ServerIP = server_->host();
+    options.ServerPort = QString::number(server_->port());
+    options.LoginNetName = server_->user();
+    options.PWD = server_->password();
+    options.DBType = kDBTypeNetwork;
+    const QStringList keys{QStringLiteral("DBType"), QStringLiteral("ServerIP"), QStringLiteral("ServerPort"),
+                           QStringLiteral("LoginNetName"), QStringLiteral("PWD")};
+    if (!options.saveKeys(session_.sysSetPath(), keys)) throw std::runtime_error("cannot write SysSet.ini");
+}
+
+std::unique_ptr<raw::Attachment> BenchSession::attachFloor() const {
+    if (!server_) return std::make_unique<raw::Attachment>(file_);
+    return std::make_unique<raw::Attachment>(server_->remotePath(file_), server_->user(),
+                                             server_->password());
 }
 
 BenchSession::~BenchSession() = default;
 
-void BenchSession::run() {
-    measureOpen();  // first, while nothing else holds the database open
+void BenchSession::run(bool withImport, const QString& only) {
+    const auto wanted = [&](const char* group) { return only.isEmpty() || only == QLatin1String(group); };
+    if (only.isEmpty()) measureOpen();  // first, while nothing else holds the database open
     connect();
     describeData();
-    measurePages();
-    measureLookups();
-    measureReports();
-    measureBillCycle();
-    ImportBench(*dm_, *floor_, table_, runs_).run();
+    if (wanted("pages")) measurePages();
+    if (wanted("lookups")) measureLookups();
+    if (wanted("reports")) measureReports();
+    if (wanted("bills")) measureBillCycle();
+    if (withImport && only.isEmpty()) ImportBench(*dm_, *floor_, table_, runs_).run();
 }
 
 void BenchSession::runImportOnly() {
@@ -134,14 +175,14 @@ void BenchSession::measureOpen() {
         {
             Tdm dm(session_);
             p = timed([&] {
-                dm.ConnToLocalFireBird();
+                dm.connectByKind();
                 dm.InitVar();
             });
         }
         {
             std::unique_ptr<raw::Attachment> a;
             f = timed([&] {
-                a = std::make_unique<raw::Attachment>(file_);
+                a = attachFloor();
                 a->runOnce(QStringLiteral("SELECT * FROM ZlCompany"));
                 a->runOnce(QStringLiteral("SELECT * FROM SYSFIELDINFO"));
             });
@@ -154,23 +195,33 @@ void BenchSession::measureOpen() {
 
 void BenchSession::connect() {
     dm_ = std::make_unique<Tdm>(session_);
-    dm_->ConnToLocalFireBird();
+    dm_->connectByKind();
     dm_->InitVar();
     session_.CurUserName = QStringLiteral("admin");
-    floor_ = std::make_unique<raw::Attachment>(file_);
+    floor_ = attachFloor();
+    if (server_) {
+        // The counts below are only worth printing when the counting layer sees the client's traffic.
+        const auto before = round_trips::count();
+        floor_->runOnce(QStringLiteral("SELECT 1 FROM RDB$DATABASE"));
+        if (round_trips::count() == before)
+            throw std::runtime_error("round trips to the server are not counted");
+    }
 }
 
 void BenchSession::describeData() {
     auto count = [&](const char* table) {
-        return dm_->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).value(0, 0).toLongLong();
+        return dm_->query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)))
+            .value(0, 0)
+            .toLongLong();
     };
-    summary_ = QStringLiteral("goods %1, trading units %2, warehouses %3, bills %4, bill lines %5, stock rows %6")
-                   .arg(count("ZLSPINFO"))
-                   .arg(count("ZLCUSTOM"))
-                   .arg(count("ZLCKINFO"))
-                   .arg(count("BUSBILL"))
-                   .arg(count("BUSBILL_2"))
-                   .arg(count("STOCKINFO"));
+    summary_ =
+        QStringLiteral("goods %1, trading units %2, warehouses %3, bills %4, bill lines %5, stock rows %6")
+            .arg(count("ZLSPINFO"))
+            .arg(count("ZLCUSTOM"))
+            .arg(count("ZLCKINFO"))
+            .arg(count("BUSBILL"))
+            .arg(count("BUSBILL_2"))
+            .arg(count("STOCKINFO"));
     const DataSet last = dm_->query(QStringLiteral("SELECT MAX(DDATE) FROM BUSBILL"));
     lastBillDay_ = last.value(0, 0).toDate();
     firstBillDay_ = dm_->query(QStringLiteral("SELECT MIN(DDATE) FROM BUSBILL")).value(0, 0).toDate();
@@ -180,14 +231,18 @@ void BenchSession::describeData() {
     const QDate prev = first.addMonths(-1);
     monthBegin_ = prev.toString(QStringLiteral("yyyy-MM-dd"));
     monthEnd_ = first.addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    warehouse_ = dm_->query(QStringLiteral("SELECT FIRST 1 CKNAME FROM ZLCKINFO ORDER BY CKNAME")).value(0, 0).toString();
+    warehouse_ = dm_->query(QStringLiteral("SELECT FIRST 1 CKNAME FROM ZLCKINFO ORDER BY CKNAME"))
+                     .value(0, 0)
+                     .toString();
     // A bill of that month, a little down the list, as an operator would click.
-    const DataSet bill = dm_->query(QStringLiteral("SELECT FIRST 1 SKIP 10 BILLCODE FROM BUSBILL WHERE BILLTYPE='CK' AND "
-                                                   "DDATE BETWEEN :a AND :b ORDER BY BILLCODE DESC"),
-                                    {{QStringLiteral("a"), prev}, {QStringLiteral("b"), first.addDays(-1)}});
+    const DataSet bill =
+        dm_->query(QStringLiteral("SELECT FIRST 1 SKIP 10 BILLCODE FROM BUSBILL WHERE BILLTYPE='CK' AND "
+                                  "DDATE BETWEEN :a AND :b ORDER BY BILLCODE DESC"),
+                   {{QStringLiteral("a"), prev}, {QStringLiteral("b"), first.addDays(-1)}});
     if (bill.isEmpty()) throw std::runtime_error("too few issue bills in " + monthBegin_.toStdString());
     someBillCode_ = bill.value(0, 0).toString();
-    const DataSet goods = dm_->query(QStringLiteral("SELECT FIRST 1 SKIP 500 SPCODE, IMCODE FROM ZLSPINFO ORDER BY SPCODE"));
+    const DataSet goods =
+        dm_->query(QStringLiteral("SELECT FIRST 1 SKIP 500 SPCODE, IMCODE FROM ZLSPINFO ORDER BY SPCODE"));
     if (goods.isEmpty()) throw std::runtime_error("fewer than 501 goods");
     someGoodsCode_ = goods.value(0, 0).toString();
     mnemonicWhole_ = goods.value(0, 1).toString().trimmed();
@@ -206,6 +261,7 @@ void BenchSession::pageCase(const QString& name, BenchTable::Target target, cons
     const QString floorSql = windowed(sql, pageIndex * pageSize, pageSize);
     BenchTable::Row& row = table_.row(name, target);
     row.plan = planOf(floorSql);
+    if (pageIndex == 0) row.tripLimit = 3;
     timeBoth(
         name, [&] { dm_->PageQuery(set, pageIndex); }, [&] { floor_->runOnce(floorSql); });
     table_.row(name).rows = set.rowCount();
@@ -213,7 +269,8 @@ void BenchSession::pageCase(const QString& name, BenchTable::Target target, cons
 
 void BenchSession::measurePages() {
     using T = BenchTable::Target;
-    const QString goods = GoodsStore::ListSql(GoodsStore::BaseSql(), GoodsStore::ListCondition(QString(), false));
+    const QString goods =
+        GoodsStore::ListSql(GoodsStore::BaseSql(), GoodsStore::ListCondition(QString(), false));
     pageCase(QStringLiteral("goods list, page 1"), T::FirstPage, goods, 0);
     pageCase(QStringLiteral("goods list, page 100"), T::LaterPage, goods, 99);
 
@@ -245,21 +302,29 @@ void BenchSession::measureLookups() {
         const Positional floorSql(lines);
         table_.row(name).plan = planOf(lines);
         timeBoth(
-            name, [&] { dm_->query(lines, {{QStringLiteral("sCode"), someBillCode_}}); },
+            name,
+            [&] {
+                dm_->query(lines, {{QStringLiteral("sCode"), someBillCode_}});
+            },
             [&] { floor_->runOnce(floorSql.sql, {someBillCode_}); });
     }
     {
         const QString name = QStringLiteral("CheckStock (stock of one goods item)");
-        const QString sql = QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname");
+        const QString sql =
+            QStringLiteral("SELECT FIRST 1 SpQty FROM StockInfo WHERE SpCode=:sCode AND CKNAME=:sname");
         const Positional floorSql(sql);
         table_.row(name).plan = planOf(sql);
         timeBoth(
             name, [&] { dm_->CheckStock(someGoodsCode_, warehouse_, Decimal::fromInt(1)); },
-            [&] { floor_->runOnce(floorSql.sql, floorSql.values({{"SCODE", someGoodsCode_}, {"SNAME", warehouse_}})); });
+            [&] {
+                floor_->runOnce(floorSql.sql,
+                                floorSql.values({{"SCODE", someGoodsCode_}, {"SNAME", warehouse_}}));
+            });
     }
     // The code services: the highest code of the prefix, then the highest number among them.
-    auto codeCase = [&](const QString& name, const QString& table, const QString& column, const QString& textPrefix,
-                        const QString& numberPrefix, const std::function<void()>& program) {
+    auto codeCase = [&](const QString& name, const QString& table, const QString& column,
+                        const QString& textPrefix, const QString& numberPrefix,
+                        const std::function<void()>& program) {
         const QString maxSql = CodeSequence::textMaxSql(table, column);
         const QString topSql = CodeSequence::topNumberSql(table, column, numberPrefix.size() + 1);
         const Positional max(maxSql);
@@ -268,8 +333,8 @@ void BenchSession::measureLookups() {
         // The floor runs both statements; the length bound comes from the text maximum, which
         // does not change between runs.
         const DataSet text = dm_->query(maxSql, {{QStringLiteral("sPrefix"), textPrefix}});
-        const QString longer =
-            QString::number(CodeSequence::longerThan(text.isEmpty() ? QString() : text.value(0, 0).toString(), numberPrefix));
+        const QString longer = QString::number(
+            CodeSequence::longerThan(text.isEmpty() ? QString() : text.value(0, 0).toString(), numberPrefix));
         timeBoth(name, program, [&, max, top, longer] {
             floor_->runOnce(max.sql, {textPrefix});
             floor_->runOnce(top.sql, top.values({{"ILEN", longer},
@@ -278,25 +343,35 @@ void BenchSession::measureLookups() {
     };
     const QString billPrefix = QStringLiteral("CK.") + lastBillDay_.toString(QStringLiteral("yyyyMMdd"));
     codeCase(QStringLiteral("GetBillCode (next issue bill code, day with bills)"), QStringLiteral("BUSBILL"),
-             QStringLiteral("BillCode"), billPrefix, billPrefix + QLatin1Char('-'),
-             [&] { dm_->GetBillCode(QStringLiteral("BUSBILL"), QStringLiteral("BillCode"), QStringLiteral("CK."), lastBillDay_); });
-    codeCase(QStringLiteral("GetAutoCode (next goods code)"), QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"),
-             QStringLiteral("S"), QStringLiteral("S"),
-             [&] { dm_->GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")); });
+             QStringLiteral("BillCode"), billPrefix, billPrefix + QLatin1Char('-'), [&] {
+                 dm_->GetBillCode(QStringLiteral("BUSBILL"), QStringLiteral("BillCode"),
+                                  QStringLiteral("CK."), lastBillDay_);
+             });
+    codeCase(QStringLiteral("GetAutoCode (next goods code)"), QStringLiteral("ZlSpInfo"),
+             QStringLiteral("SpCode"), QStringLiteral("S"), QStringLiteral("S"), [&] {
+                 dm_->GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S"));
+             });
 }
 
 void BenchSession::measureBillCycle() {
     using T = BenchTable::Target;
     // 200 goods items that have stock in the warehouse, sold at their sale price.
     const DataSet goods = dm_->query(
-        QStringLiteral("SELECT FIRST %1 a.SPCODE, a.SPNAME, a.SPKG, a.SPDW, a.SPSN, a.SPPINPAI, a.SPCOLOR, a.SPOUTPRICE, "
-                       "b.SPPRICE FROM STOCKINFO b JOIN ZLSPINFO a ON a.SPCODE=b.SPCODE WHERE b.CKNAME=:w ORDER BY "
-                       "b.SPCODE")
+        QStringLiteral(
+            "SELECT FIRST %1 a.SPCODE, a.SPNAME, a.SPKG, a.SPDW, a.SPSN, a.SPPINPAI, a.SPCOLOR, "
+            "a.SPOUTPRICE, "
+            "b.SPPRICE FROM STOCKINFO b JOIN ZLSPINFO a ON a.SPCODE=b.SPCODE WHERE b.CKNAME=:w ORDER BY "
+            "b.SPCODE")
             .arg(kBillLines),
         {{QStringLiteral("w"), warehouse_}});
-    if (goods.rowCount() < kBillLines) throw std::runtime_error("fewer than 200 stocked goods in one warehouse");
-    const DataSet unit = dm_->query(QStringLiteral("SELECT FIRST 1 CUSCODE, CUSNAME, CUSADDR, CUSPHONE, CUSMAN FROM ZLCUSTOM ORDER BY CUSCODE"));
-    const QString handler = dm_->query(QStringLiteral("SELECT FIRST 1 EMPNAME FROM ZLEMPLOYEE ORDER BY EMPCODE")).value(0, 0).toString();
+    if (goods.rowCount() < kBillLines)
+        throw std::runtime_error("fewer than 200 stocked goods in one warehouse");
+    const DataSet unit = dm_->query(QStringLiteral(
+        "SELECT FIRST 1 CUSCODE, CUSNAME, CUSADDR, CUSPHONE, CUSMAN FROM ZLCUSTOM ORDER BY CUSCODE"));
+    const QString handler =
+        dm_->query(QStringLiteral("SELECT FIRST 1 EMPNAME FROM ZLEMPLOYEE ORDER BY EMPCODE"))
+            .value(0, 0)
+            .toString();
 
     BillHeader header;
     header.kind = BillKind::Issue;
@@ -343,11 +418,14 @@ void BenchSession::measureBillCycle() {
     table_.row(approve, T::Write);
     table_.row(unapprove, T::Write);
     table_.row(approve).plan = planOf(kLockStock) + QStringLiteral(" / ") + planOf(kUpdateIssueStock);
+    for (const QString& name : {save, resave, approve, unapprove}) table_.row(name).tripLimit = 10;
 
     auto removeBill = [&](const QString& code) {
         dm_->inTransaction([&](fb::Transaction& tx) {
-            tx.execute(QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=:c"), {{QStringLiteral("c"), code}});
-            tx.execute(QStringLiteral("DELETE FROM BUSBILL WHERE BILLCODE=:c"), {{QStringLiteral("c"), code}});
+            tx.execute(QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=:c"),
+                       {{QStringLiteral("c"), code}});
+            tx.execute(QStringLiteral("DELETE FROM BUSBILL WHERE BILLCODE=:c"),
+                       {{QStringLiteral("c"), code}});
         });
     };
 
@@ -358,12 +436,15 @@ void BenchSession::measureBillCycle() {
         QString code;
         const BenchTable::Time tSave = timed([&] { code = store.insertBill(h, lines); });
         const BenchTable::Time tResave = timed([&] {
-            if (store.updateBill(h, lines) != BillStore::UpdateResult::Updated) throw std::runtime_error("updateBill refused");
+            if (store.updateBill(h, lines) != BillStore::UpdateResult::Updated)
+                throw std::runtime_error("updateBill refused");
         });
         StockPosting posting(*dm_);
         StockPosting::Result a = StockPosting::Result::Failed, u = StockPosting::Result::Failed;
-        const BenchTable::Time tApprove = timed([&] { a = posting.post(code, PostingDirection::Approve, StockPosting::Entry::List); });
-        const BenchTable::Time tUnapprove = timed([&] { u = posting.post(code, PostingDirection::Unapprove, StockPosting::Entry::List); });
+        const BenchTable::Time tApprove =
+            timed([&] { a = posting.post(code, PostingDirection::Approve, StockPosting::Entry::List); });
+        const BenchTable::Time tUnapprove =
+            timed([&] { u = posting.post(code, PostingDirection::Unapprove, StockPosting::Entry::List); });
         removeBill(code);
         if (a != StockPosting::Result::Posted || u != StockPosting::Result::Posted)
             throw std::runtime_error("the posting did not post: " + code.toStdString());
@@ -381,32 +462,59 @@ void BenchSession::measureBillCycle() {
     const Positional codeMax(CodeSequence::textMaxSql(QStringLiteral("BUSBILL"), QStringLiteral("BillCode")));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     auto headValues = [&](const QString& code) {
-        return QHash<QString, QString>{
-            {"BILLCODE", code},          {"BILLTYPE", QStringLiteral("CK")},   {"DDATE", header.dDate.toString(Qt::ISODate)},
-            {"BILLMAN", header.billMan}, {"CUSCODE", header.cusCode},          {"CUSNAME", header.cusName},
-            {"CUSADDR", header.cusAddr}, {"CUSPHONE", header.cusPhone},        {"CUSMAN", header.cusMan},
-            {"DBILLCODE", QString("")},  {"BILLMONEY", text(header.billMoney)}, {"BILLQTY", text(header.billQty)},
-            {"YHMONEY", text(Decimal())}, {"YSMONEY", text(header.ysMoney)},   {"GETEDMONEY", text(Decimal())},
-            {"BILLNOTE", QString("")},   {"FPCODE", QString("")},              {"MONEYTYPE", header.moneyType},
-            {"SHTYPE", header.shType},   {"MYBILLCODE", QString("")},          {"CKNAME", header.ckName},
-            {"OPERMAN", QStringLiteral("admin")}, {"INPUTDATE", now},          {"LASTDATE", now}};
+        return QHash<QString, QString>{{"BILLCODE", code},
+                                       {"BILLTYPE", QStringLiteral("CK")},
+                                       {"DDATE", header.dDate.toString(Qt::ISODate)},
+                                       {"BILLMAN", header.billMan},
+                                       {"CUSCODE", header.cusCode},
+                                       {"CUSNAME", header.cusName},
+                                       {"CUSADDR", header.cusAddr},
+                                       {"CUSPHONE", header.cusPhone},
+                                       {"CUSMAN", header.cusMan},
+                                       {"DBILLCODE", QString("")},
+                                       {"BILLMONEY", text(header.billMoney)},
+                                       {"BILLQTY", text(header.billQty)},
+                                       {"YHMONEY", text(Decimal())},
+                                       {"YSMONEY", text(header.ysMoney)},
+                                       {"GETEDMONEY", text(Decimal())},
+                                       {"BILLNOTE", QString("")},
+                                       {"FPCODE", QString("")},
+                                       {"MONEYTYPE", header.moneyType},
+                                       {"SHTYPE", header.shType},
+                                       {"MYBILLCODE", QString("")},
+                                       {"CKNAME", header.ckName},
+                                       {"OPERMAN", QStringLiteral("admin")},
+                                       {"INPUTDATE", now},
+                                       {"LASTDATE", now}};
     };
     auto writeLines = [&](Firebird::ITransaction* tra, const QString& code) {
         raw::Statement st(*floor_, tra, insLine.sql);
         for (const BillLine& l : lines) {
-            st.run(insLine.values({{"P1", code},           {"P2", l.spCode},       {"P3", l.spName},
-                                   {"P4", l.spKg},         {"P5", l.spDw},         {"P6", l.spSn},
-                                   {"P7", l.spPinpai},     {"P8", l.spColor},      {"P9", text(l.spPrice)},
-                                   {"P10", text(l.spQty)}, {"P11", text(l.jk)},    {"P12", text(l.jkPrice)},
-                                   {"P13", text(l.spMoney)}, {"P14", QString("")}, {"P15", text(l.spInPrice)},
-                                   {"P16", text(l.spQty * l.spInPrice)},           {"P17", QString::number(l.sh)}}));
+            st.run(insLine.values({{"P1", code},
+                                   {"P2", l.spCode},
+                                   {"P3", l.spName},
+                                   {"P4", l.spKg},
+                                   {"P5", l.spDw},
+                                   {"P6", l.spSn},
+                                   {"P7", l.spPinpai},
+                                   {"P8", l.spColor},
+                                   {"P9", text(l.spPrice)},
+                                   {"P10", text(l.spQty)},
+                                   {"P11", text(l.jk)},
+                                   {"P12", text(l.jkPrice)},
+                                   {"P13", text(l.spMoney)},
+                                   {"P14", QString("")},
+                                   {"P15", text(l.spInPrice)},
+                                   {"P16", text(l.spQty * l.spInPrice)},
+                                   {"P17", QString::number(l.sh)}}));
         }
     };
     auto post = [&](const QString& code, bool approving) {
         Firebird::ITransaction* tra = floor_->begin();
         {
             raw::Statement mark(*floor_, tra, approving ? markA.sql : markU.sql);
-            if (mark.run({QStringLiteral("admin"), code}) != 1) throw std::runtime_error("floor: header not marked");
+            if (mark.run({QStringLiteral("admin"), code}) != 1)
+                throw std::runtime_error("floor: header not marked");
             raw::Statement h(*floor_, tra, head.sql);
             h.run({code});
             const QString wh = QString::fromUtf8(h.textAt(0, 1)).trimmed();
@@ -459,7 +567,8 @@ void BenchSession::measureBillCycle() {
             Firebird::ITransaction* tra = floor_->begin();
             {
                 raw::Statement h(*floor_, tra, updHead.sql);
-                if (h.run(updHead.values(headValues(code))) != 1) throw std::runtime_error("floor: update refused");
+                if (h.run(updHead.values(headValues(code))) != 1)
+                    throw std::runtime_error("floor: update refused");
                 raw::Statement del(*floor_, tra, QStringLiteral("DELETE FROM BUSBILL_2 WHERE BILLCODE=?"));
                 del.run({code});
                 writeLines(tra, code);

@@ -17,12 +17,15 @@ public:
     struct Row {
         QString name;
         Target target = Target::None;
-        int rows = -1;     // rows a page returned, -1 when not a page
-        QString plan;      // the access plan of the main statement
+        int rows = -1;            // rows a page returned, -1 when not a page
+        QString plan;             // the access plan of the main statement
         QVector<double> program;  // milliseconds, wall clock
         QVector<double> floor;
         QVector<double> programCpu;  // milliseconds of processor time of the whole process
         QVector<double> floorCpu;
+        QVector<double> programTrips;  // round trips to the server (network runs)
+        QVector<double> floorTrips;
+        int tripLimit = -1;  // the most round trips the operation may take over the network (-1: none)
     };
 
     Row& row(const QString& name, Target target = Target::None);
@@ -30,21 +33,34 @@ public:
     struct Time {
         double wall = 0;
         double cpu = 0;
+        double trips = 0;
     };
     void addProgram(const QString& name, Time t) {
-        row(name).program.append(t.wall);
-        row(name).programCpu.append(t.cpu);
+        Row& r = row(name);
+        r.program.append(t.wall);
+        r.programCpu.append(t.cpu);
+        r.programTrips.append(t.trips);
     }
     void addFloor(const QString& name, Time t) {
-        row(name).floor.append(t.wall);
-        row(name).floorCpu.append(t.cpu);
+        Row& r = row(name);
+        r.floor.append(t.wall);
+        r.floorCpu.append(t.cpu);
+        r.floorTrips.append(t.trips);
     }
+
+    // Over a server: the table shows round trips and the modelled times at a given delay per round
+    // trip, and the round-trip targets count.
+    void setNetwork(bool network) { network_ = network; }
+    bool network() const { return network_; }
+    // The modelled delays per round trip, in milliseconds: a shop's LAN and a cloud account set.
+    static constexpr double kLanDelayMs = 0.5;
+    static constexpr double kCloudDelayMs = 30.0;
     const std::vector<Row>& rows() const { return rows_; }
 
     static double median(QVector<double> values);
     // Target met? Empty text when the operation has none.
-    static QString verdict(const Row& row);
-    static QString targetText(Target target);
+    QString verdict(const Row& row) const;
+    QString targetText(const Row& row) const;
 
     // A Markdown table with the medians, ratios and verdicts.
     QString markdown() const;
@@ -52,5 +68,9 @@ public:
     QString plansMarkdown() const;
 
 private:
+    QString embeddedMarkdown() const;
+    QString networkMarkdown() const;
+
     std::vector<Row> rows_;
+    bool network_ = false;
 };

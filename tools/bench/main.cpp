@@ -2,8 +2,13 @@
 // on the bare Firebird API, and prints (and optionally files) a table of medians.
 //
 //   ximo-bench <account set .FDB> [--runs N] [--label TEXT] [--doc docs/benchmarks.md] [--import-only]
+//              [--server] [--note TEXT] [--no-import]
 //
 // --import-only measures only the spreadsheet import (a long operation worth a run of its own).
+// --server runs every operation over the network, through a private Firebird server on 127.0.0.1
+// that serves the file where it lies, and counts round trips; --note adds a sentence about the
+// network (e.g. a delay set on the loopback device) to the heading; --no-import leaves the
+// spreadsheet import out; --only pages|lookups|reports|bills measures that group alone.
 //
 // The account set must sit in a folder "data" (its parent plays the program folder, where a
 // SysSet.ini with default options is created). Run through scripts/bench.sh.
@@ -13,8 +18,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QSysInfo>
-#include <QThread>
 #include <QTextStream>
+#include <QThread>
 #include <cstdio>
 #include <exception>
 
@@ -68,6 +73,10 @@ int main(int argc, char* argv[]) {
     QString file, label, doc;
     int runs = 7;
     bool importOnly = false;
+    bool server = false;
+    bool withImport = true;
+    QString only;
+    QString note;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
         const bool hasValue = i + 1 < args.size();
@@ -79,15 +88,25 @@ int main(int argc, char* argv[]) {
             doc = args.at(++i);
         } else if (a == QLatin1String("--import-only")) {
             importOnly = true;
+        } else if (a == QLatin1String("--only") && hasValue) {
+            only = args.at(++i);
+        } else if (a == QLatin1String("--no-import")) {
+            withImport = false;
+        } else if (a == QLatin1String("--server")) {
+            server = true;
+        } else if (a == QLatin1String("--note") && hasValue) {
+            note = args.at(++i);
         } else if (!a.startsWith(QLatin1String("--")) && file.isEmpty()) {
             file = a;
         } else {
-            err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] [--import-only]\n";
+            err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] "
+                   "[--import-only] [--server] [--note 说明] [--no-import] [--only 组]\n";
             return 2;
         }
     }
     if (file.isEmpty()) {
-        err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] [--import-only]\n";
+        err << "用法：ximo-bench <账套文件.FDB> [--runs N] [--label 名称] [--doc docs/benchmarks.md] "
+               "[--import-only] [--server] [--note 说明] [--no-import] [--only 组]\n";
         return 2;
     }
     if (label.isEmpty()) label = file.section(QLatin1Char('/'), -1);
@@ -98,27 +117,35 @@ int main(int argc, char* argv[]) {
     const QString loadBefore = loadAverage();
     QString report;
     try {
-        BenchSession session(file, runs);
+        BenchSession session(file, runs, server ? BenchSession::Mode::Server : BenchSession::Mode::Embedded);
         if (importOnly) {
             session.runImportOnly();
         } else {
-            session.run();
+            session.run(withImport, only);
         }
         const QString loadAfter = loadAverage();
-        report = QStringLiteral("### Scale %1\n\n").arg(label) +
-                 QStringLiteral("Measured %1 on %2 (%3 CPUs, load average %4 before, %5 after); embedded engine, "
-                                "warm cache, median of %6 runs, page size %7 rows.\n\n")
-                     .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
-                          QSysInfo::prettyProductName())
-                     .arg(QThread::idealThreadCount())
-                     .arg(loadBefore, loadAfter)
-                     .arg(runs)
-                     .arg(50) +
-                 QStringLiteral("Data: %1.\n\n").arg(session.dataSummary()) + session.table().markdown() +
-                 QStringLiteral("\nPeak memory (getrusage, whole process incl. engine cache): %1 MiB (target < 300 MiB).\n\n")
-                     .arg(peakMiB(), 0, 'f', 1) +
-                 session.summaryCheck() + QStringLiteral("\n\n") + QStringLiteral("Plans:\n\n") +
-                 session.table().plansMarkdown();
+        report =
+            QStringLiteral("### Scale %1\n\n").arg(label) +
+            QStringLiteral(
+                "Measured %1 on %2 (%3 CPUs, load average %4 before, %5 after); %8, "
+                "warm cache, median of %6 runs, page size %7 rows.\n\n")
+                .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm")),
+                     QSysInfo::prettyProductName())
+                .arg(QThread::idealThreadCount())
+                .arg(loadBefore, loadAfter)
+                .arg(runs)
+                .arg(50)
+                .arg(server
+                         ? QStringLiteral("a private Firebird server on 127.0.0.1 (TCP, wire encryption on), "
+                                          "round trips (RT) counted as the client's waits for an answer")
+                         : QStringLiteral("embedded engine")) +
+            (note.isEmpty() ? QString() : note + QStringLiteral("\n\n")) +
+            QStringLiteral("Data: %1.\n\n").arg(session.dataSummary()) + session.table().markdown() +
+            QStringLiteral(
+                "\nPeak memory (getrusage, whole process incl. engine cache): %1 MiB (target < 300 MiB).\n\n")
+                .arg(peakMiB(), 0, 'f', 1) +
+            session.summaryCheck() + QStringLiteral("\n\n") + QStringLiteral("Plans:\n\n") +
+            session.table().plansMarkdown();
     } catch (const fb::Error& e) {
         err << "基准测试失败：" << e.message() << "\n";
         return 1;

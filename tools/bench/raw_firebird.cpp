@@ -1,7 +1,5 @@
 #include "raw_firebird.h"
 
-#include "core/decimal.h"
-
 #include <firebird/Interface.h>
 
 #include <QDate>
@@ -9,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+
+#include "core/decimal.h"
 
 using namespace Firebird;
 
@@ -36,15 +36,18 @@ auto call(F&& f) -> decltype(f(static_cast<ThrowStatusWrapper*>(nullptr))) {
 
 }  // namespace
 
-Attachment::Attachment(const QString& databaseFile) {
-    const QByteArray path = databaseFile.toUtf8();
+Attachment::Attachment(const QString& database, const QString& user, const QString& password) {
+    const QByteArray path = database.toUtf8();
+    const QByteArray userName = user.toUtf8();
+    const QByteArray secret = password.toUtf8();
     att_ = call([&](ThrowStatusWrapper* st) {
         IXpbBuilder* dpb = master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(st, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(st, isc_dpb_user_name, userName.constData());
+        if (!secret.isEmpty()) dpb->insertString(st, isc_dpb_password, secret.constData());
         dpb->insertString(st, isc_dpb_lc_ctype, "UNICODE_FSS");
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
-        IAttachment* a = master()->getDispatcher()->attachDatabase(st, path.constData(), dpb->getBufferLength(st),
-                                                                    dpb->getBuffer(st));
+        IAttachment* a = master()->getDispatcher()->attachDatabase(
+            st, path.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
         dpb->dispose();
         return a;
     });
@@ -60,8 +63,14 @@ Attachment::~Attachment() {
 }
 
 ITransaction* Attachment::begin() {
-    static const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_write,      isc_tpb_read_committed,
-                                        isc_tpb_rec_version, isc_tpb_wait, isc_tpb_lock_timeout, 1, 10};
+    static const unsigned char tpb[] = {isc_tpb_version3,
+                                        isc_tpb_write,
+                                        isc_tpb_read_committed,
+                                        isc_tpb_rec_version,
+                                        isc_tpb_wait,
+                                        isc_tpb_lock_timeout,
+                                        1,
+                                        10};
     return call([&](ThrowStatusWrapper* st) { return att_->startTransaction(st, sizeof tpb, tpb); });
 }
 
@@ -150,15 +159,22 @@ void Statement::prepareInput(const QStringList& params) {
                     if (!d) throw std::runtime_error("no number: " + p.toStdString());
                     int64_t v = d->raw();
                     for (int sc = inMeta_->getScale(st, i); sc > -4; --sc) v /= 10;
-                    if (length == 8) std::memcpy(field, &v, 8);
-                    else if (length == 4) { const auto v4 = static_cast<int32_t>(v); std::memcpy(field, &v4, 4); }
-                    else { const auto v2 = static_cast<int16_t>(v); std::memcpy(field, &v2, 2); }
+                    if (length == 8)
+                        std::memcpy(field, &v, 8);
+                    else if (length == 4) {
+                        const auto v4 = static_cast<int32_t>(v);
+                        std::memcpy(field, &v4, 4);
+                    } else {
+                        const auto v2 = static_cast<int16_t>(v);
+                        std::memcpy(field, &v2, 2);
+                    }
                     break;
                 }
                 case SQL_TYPE_DATE: {
                     const QDate d = QDate::fromString(p, Qt::ISODate);
                     const ISC_DATE v = master()->getUtilInterface()->encodeDate(
-                        static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()), static_cast<unsigned>(d.day()));
+                        static_cast<unsigned>(d.year()), static_cast<unsigned>(d.month()),
+                        static_cast<unsigned>(d.day()));
                     std::memcpy(field, &v, sizeof v);
                     break;
                 }
@@ -229,7 +245,8 @@ QByteArray Statement::textAt(int row, int col) const {
             std::memcpy(&len, p, 2);
             return QByteArray(reinterpret_cast<const char*>(p + 2), len);
         }
-        return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(outMeta_->getLength(st, col))).trimmed();
+        return QByteArray(reinterpret_cast<const char*>(p), static_cast<int>(outMeta_->getLength(st, col)))
+            .trimmed();
     });
 }
 

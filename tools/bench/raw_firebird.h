@@ -56,7 +56,9 @@ private:
 
 class Attachment {
 public:
-    explicit Attachment(const QString& databaseFile);
+    // A file through the embedded engine, or "host/port:path" on a server with user and password.
+    explicit Attachment(const QString& database, const QString& user = QStringLiteral("SYSDBA"),
+                        const QString& password = QString());
     ~Attachment();
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
