@@ -49,15 +49,8 @@ struct BillHeader {
 };
 
 // One BUSBILL_2 row. SPINMONEY is always quantity x cost, rounded to four decimals.
-struct BillLine {
+struct BillLine : GoodsFields {
     int sh = 0;  // the line's number in the grid; lines may leave gaps
-    QString spCode;
-    QString spName;
-    QString spKg;
-    QString spDw;
-    QString spSn;
-    QString spPinpai;
-    QString spColor;
     Decimal spQty;
     Decimal spPrice;
     Decimal jk;

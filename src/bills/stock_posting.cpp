@@ -63,9 +63,10 @@ QVector<PostingLine> readLines(fb::Transaction& tx, const QString& code) {
     read.bind(QStringLiteral("sCode"), code);
     read.execute();
     while (read.next()) {
-        PostingLine line{textOf(read.value(0)),   textOf(read.value(1)),    textOf(read.value(2)),
-                         textOf(read.value(3)),   textOf(read.value(4)),    textOf(read.value(5)),
-                         textOf(read.value(6)),   decimalOf(read.value(7)), decimalOf(read.value(8)),
+        PostingLine line{{textOf(read.value(0)), textOf(read.value(1)), textOf(read.value(2)), textOf(read.value(3)),
+                          textOf(read.value(4)), textOf(read.value(5)), textOf(read.value(6))},
+                         decimalOf(read.value(7)),
+                         decimalOf(read.value(8)),
                          decimalOf(read.value(9))};
         if (!line.spCode.isEmpty()) lines.append(line);
     }

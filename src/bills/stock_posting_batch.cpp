@@ -193,8 +193,11 @@ QVector<PostingLine> readLines(fb::Transaction& tx, const QString& billCode) {
             std::optional<QByteArray> f[10];
             for (auto& field : f) field = fb::BlockBatch::unpack(packed, pos);
             ++rows;
-            PostingLine line{textOf(f[0]), textOf(f[1]), textOf(f[2]),    textOf(f[3]),    textOf(f[4]),
-                             textOf(f[5]), textOf(f[6]), decimalOf(f[7]), decimalOf(f[8]), decimalOf(f[9])};
+            PostingLine line{{textOf(f[0]), textOf(f[1]), textOf(f[2]), textOf(f[3]), textOf(f[4]), textOf(f[5]),
+                              textOf(f[6])},
+                             decimalOf(f[7]),
+                             decimalOf(f[8]),
+                             decimalOf(f[9])};
             if (!line.spCode.isEmpty()) lines.append(line);
         }
         read += rows;

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <optional>
 
+#include "bills/rules/goods_fields.h"
 #include "core/decimal.h"
 
 // The two bill kinds, told apart by BUSBILL.BILLTYPE.
@@ -15,14 +16,7 @@ enum class PostingDirection { Approve, Unapprove };
 std::optional<BillKind> billKindFromType(const QString& billType);
 
 // One bill line as posting reads it (texts trimmed, numbers with four decimals).
-struct PostingLine {
-    QString spCode;
-    QString spName;
-    QString spKg;
-    QString spDw;
-    QString spSn;
-    QString spPinpai;
-    QString spColor;
+struct PostingLine : GoodsFields {
     Decimal qty;
     Decimal jkPrice;  // unit price after discount
     Decimal spMoney;  // line amount after discount

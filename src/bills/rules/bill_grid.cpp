@@ -122,14 +122,23 @@ int BillGrid::rowOfCode(const QString& code) const {
     return -1;
 }
 
+void BillGrid::setGoodsCells(int row, const GoodsFields& goods) {
+    setCell(row, ColCode, goods.spCode);
+    setCell(row, ColName, goods.spName);
+    setCell(row, ColKg, goods.spKg);
+    setCell(row, ColDw, goods.spDw);
+    setCell(row, ColSn, goods.spSn);
+    setCell(row, ColPinpai, goods.spPinpai);
+    setCell(row, ColColor, goods.spColor);
+}
+
+GoodsFields BillGrid::goodsCells(int row) const {
+    return {trimmed(row, ColCode), trimmed(row, ColName),   trimmed(row, ColKg),   trimmed(row, ColDw),
+            trimmed(row, ColSn),   trimmed(row, ColPinpai), trimmed(row, ColColor)};
+}
+
 void BillGrid::fillRow(int row, const GoodsChoice& g, BillKind kind, bool jkPriceFromPrice) {
-    setCell(row, ColCode, g.spCode);
-    setCell(row, ColName, g.spName);
-    setCell(row, ColKg, g.spKg);
-    setCell(row, ColDw, g.spDw);
-    setCell(row, ColSn, g.spSn);
-    setCell(row, ColPinpai, g.spPinpai);
-    setCell(row, ColColor, g.spColor);
+    setGoodsCells(row, g);
     setCell(row, ColQty, QStringLiteral("1"));
     setCell(row, ColJk, QStringLiteral("1"));
     setCell(row, ColNote, g.spNote);
@@ -184,13 +193,7 @@ void BillGrid::loadLines(const QVector<BillLine>& lines) {
     for (const BillLine& l : lines) {
         if (row >= rowCount()) break;
         setCell(row, ColNo, QString::number(l.sh));
-        setCell(row, ColCode, l.spCode.trimmed());
-        setCell(row, ColName, l.spName.trimmed());
-        setCell(row, ColKg, l.spKg.trimmed());
-        setCell(row, ColDw, l.spDw.trimmed());
-        setCell(row, ColSn, l.spSn.trimmed());
-        setCell(row, ColPinpai, l.spPinpai.trimmed());
-        setCell(row, ColColor, l.spColor.trimmed());
+        setGoodsCells(row, l.trimmed());
         setCell(row, ColQty, fmtCount(l.spQty));
         setCell(row, ColPrice, fmtPrice(l.spPrice));
         setCell(row, ColJk, fmtCount(l.jk));
@@ -210,13 +213,7 @@ bool BillGrid::fillFromSource(const QVector<BillLine>& lines) {
     for (BillLine l : lines) {
         if (row >= rowCount()) return false;
         l.sh = row;
-        setCell(row, ColCode, l.spCode.trimmed());
-        setCell(row, ColName, l.spName.trimmed());
-        setCell(row, ColKg, l.spKg.trimmed());
-        setCell(row, ColDw, l.spDw.trimmed());
-        setCell(row, ColSn, l.spSn.trimmed());
-        setCell(row, ColPinpai, l.spPinpai.trimmed());
-        setCell(row, ColColor, l.spColor.trimmed());
+        setGoodsCells(row, l.trimmed());
         setCell(row, ColQty, fmtCount(l.spQty));
         setCell(row, ColJk, fmtCount(l.jk));
         setCell(row, ColPrice, fmtPrice(l.spPrice));
@@ -319,13 +316,7 @@ QVector<BillLine> BillGrid::lines() const {
         if (!isLine(r) || trimmed(r, ColMoney).isEmpty()) continue;
         BillLine l;
         l.sh = trimmed(r, ColNo).toInt();
-        l.spCode = trimmed(r, ColCode);
-        l.spName = trimmed(r, ColName);
-        l.spKg = trimmed(r, ColKg);
-        l.spDw = trimmed(r, ColDw);
-        l.spSn = trimmed(r, ColSn);
-        l.spPinpai = trimmed(r, ColPinpai);
-        l.spColor = trimmed(r, ColColor);
+        static_cast<GoodsFields&>(l) = goodsCells(r);
         l.spQty = parseOrZero(cell(r, ColQty));
         l.spPrice = parseOrZero(cell(r, ColPrice));
         l.jk = parseOrZero(cell(r, ColJk));

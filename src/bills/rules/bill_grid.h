@@ -7,19 +7,13 @@
 #include <optional>
 
 #include "bills/bill_store.h"
+#include "bills/rules/goods_fields.h"
 #include "core/decimal.h"
 
 class DataSet;
 
 // A goods item as a picker or a look-up hands it to a bill (one row of the goods query).
-struct GoodsChoice {
-    QString spCode;
-    QString spName;
-    QString spKg;
-    QString spDw;
-    QString spSn;
-    QString spPinpai;
-    QString spColor;
+struct GoodsChoice : GoodsFields {
     QString spNote;
     Decimal outPrice;    // SPOUTPRICE
     Decimal inPrice;     // SPINPRICE
@@ -83,6 +77,9 @@ public:
     int lastRow() const { return rowCount() - 1; }
     QString cell(int row, int col) const;
     void setCell(int row, int col, const QString& text);
+    // The goods columns of a row, written from and read into one GoodsFields.
+    void setGoodsCells(int row, const GoodsFields& goods);
+    GoodsFields goodsCells(int row) const;
     QString trimmed(int row, int col) const { return cell(row, col).trimmed(); }
     bool isLine(int row) const { return !trimmed(row, ColCode).isEmpty(); }
     // Columns the operator types into: the goods code and quantity .. note.
