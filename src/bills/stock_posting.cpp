@@ -10,6 +10,7 @@
 #include "data/fb/block_batch.h"
 #include "data/fb/connection.h"
 #include "data/fb/statement.h"
+#include "data/fb/immediate.h"
 #include "data/fb/transaction.h"
 #include "data/write_conflict.h"
 
@@ -259,8 +260,7 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
                                            PostingDirection direction, Phase& phase, ConflictRunner& runner) {
     header_ = PostedHeader();
     fb::Transaction tx(connection, fb::Transaction::Access::ReadWrite, runner.lockWaitSeconds());
-    const bool blocks =
-        batching_ == Batching::Blocks || (batching_ == Batching::Automatic && connection.params().isRemote());
+    const bool blocks = batching_ == Batching::Blocks || (batching_ == Batching::Automatic && fb::overNetwork(tx));
 
     // The header first: it holds the bill against a second posting and against edits until commit.
     phase = Phase::Writing;

@@ -9,8 +9,6 @@
 #include "data/dataset_calc_fields.h"
 #include "data/fb/error.h"
 #include "data/fb/transaction.h"
-#include "data/field_titles.h"
-#include "data/row_filter.h"
 
 namespace {
 

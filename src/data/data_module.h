@@ -6,7 +6,6 @@
 #include <QVariantMap>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>

@@ -12,9 +12,9 @@ ConflictPolicy ConflictPolicy::withDeadlineSeconds(int seconds) {
     return policy;
 }
 
-bool isWriteConflict(const fb::Error& error) {
-    return error.isUpdateConflict() || error.isLockTimeout() || error.isUniqueViolation();
-}
+bool isRowConflict(const fb::Error& error) { return error.isUpdateConflict() || error.isLockTimeout(); }
+
+bool isWriteConflict(const fb::Error& error) { return isRowConflict(error) || error.isUniqueViolation(); }
 
 QString conflictText(const fb::Error& error) {
     if (!isWriteConflict(error)) return error.message();

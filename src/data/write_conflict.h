@@ -22,8 +22,10 @@ struct ConflictPolicy {
 // What the operator reads when another workstation kept the rows for the whole deadline.
 extern const QString kWriteConflictText;
 
-// True for a refusal that says nothing about the data, only about timing: a row another
-// transaction changed or holds, or a key another transaction inserted meanwhile.
+// True when another transaction changed or holds the row a statement writes or locks.
+bool isRowConflict(const fb::Error& error);
+// True for a refusal that says nothing about the data, only about timing: a row conflict, or a
+// key another transaction inserted meanwhile.
 bool isWriteConflict(const fb::Error& error);
 // The text to show for a failure: a conflict gets kWriteConflictText in front of the database's text.
 QString conflictText(const fb::Error& error);
@@ -87,7 +89,7 @@ auto ConflictRunner::statement(F&& work) -> decltype(work()) {
         try {
             return work();
         } catch (const fb::Error& e) {
-            if (!e.isUpdateConflict() && !e.isLockTimeout()) throw;
+            if (!isRowConflict(e)) throw;
             ++refusals_;
             if (!timeLeft()) throw;
             pause(run);

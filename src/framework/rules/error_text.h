@@ -12,7 +12,7 @@
 inline QString ErrorText(const std::exception& e) {
     if (const auto* db = dynamic_cast<const fb::Error*>(&e)) {
         // A key stored twice is the operator's to mend (another code), not a matter of waiting.
-        return db->isUpdateConflict() || db->isLockTimeout() ? conflictText(*db) : db->message();
+        return isRowConflict(*db) ? conflictText(*db) : db->message();
     }
     return QString::fromUtf8(e.what());
 }
