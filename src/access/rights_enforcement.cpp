@@ -72,10 +72,6 @@ void ModuleIfTrue(Tdm& dm, const QString& moduleName, QWidget* page) {
 
 void ModuleIfTrue(Tdm& dm, QWidget* page, const QString& moduleName) { ModuleIfTrue(dm, moduleName, page); }
 
-void ModuleIfTrue(const QString& moduleName, QWidget* page) {
-    if (Tdm* dm = Tdm::instance()) ModuleIfTrue(*dm, moduleName, page);
-}
-
 bool IsRightWithheld(const QObject* object) {
     return object && object->property(kRightWithheldProperty).toBool();
 }

@@ -38,8 +38,6 @@ void MenuPop(Tdm& dm, QMenuBar* menuBar);
 // page's controls.
 void ModuleIfTrue(Tdm& dm, const QString& moduleName, QWidget* page);
 void ModuleIfTrue(Tdm& dm, QWidget* page, const QString& moduleName);
-// The same on the data module of the running program; nothing when there is none.
-void ModuleIfTrue(const QString& moduleName, QWidget* page);
 
 // True when a right withholds the control or action.
 bool IsRightWithheld(const QObject* object);

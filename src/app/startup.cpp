@@ -28,7 +28,6 @@ Startup::~Startup() {
     // module rolls back its open transactions and detaches.
     mainWindow_.reset();
     idleFilter_.reset();
-    if (Tdm::instance() == tdm_.get()) Tdm::setInstance(nullptr);
     tdm_.reset();
     registry_.reset();
     guard_.reset();
@@ -161,7 +160,6 @@ bool Startup::createDataModule() {
     tdm_ = std::make_unique<Tdm>(session_);
     tdm_->setServerPorts(ports_);
     tdm_->adoptRegistryConnection(registry_->releaseConnection());
-    Tdm::setInstance(tdm_.get());
 
     Tdm::CreateResult result = Tdm::CreateResult::EndProgram;
     try {

@@ -62,10 +62,10 @@ QAction* addFollower(QMenu* menu, const QString& name, const QString& text, QAbs
 TfrmBillList* TfrmBillList::openInstance(BillKind kind) { return openSlot(kind); }
 
 TfrmBillList::TfrmBillList(Tdm& dm, const BillListKind& kind, QWidget* parent)
-    : TfrmBaseDataLeftManager(parent), dm_(dm), kind_(kind), commands_(dm, kind) {
+    : TfrmBaseDataLeftManager(dm, parent), kind_(kind), commands_(dm, kind) {
     setObjectName(kind_.pageName);
     setWindowTitle(kind_.caption);
-    DataSet& headers = dm_.sharedQuery(kind_.sharedQueryName);
+    DataSet& headers = dm.sharedQuery(kind_.sharedQueryName);
     if (headers.sql().isEmpty()) headers.setSource(BillListQuery::BaseSql());
     setMainDataSet(&headers);
     DBGridMain->setColumns(kind_.headerColumns);
@@ -124,15 +124,15 @@ void TfrmBillList::buildControls() {
 void TfrmBillList::FormCreate() {
     // The base runs the first search (current month, all bills); the lines follow the selection.
     TfrmBaseDataLeftManager::FormCreate();
-    DBGridMain->setColumnTitles(dm_.GetFieldTitles(kind_.headerTitleFilter()));
-    DBGridDetail->setColumnTitles(dm_.GetFieldTitles(BillListKind::lineTitleFilter()));
-    ModuleIfTrue(dm_, kind_.moduleName, this);
+    DBGridMain->setColumnTitles(dm().GetFieldTitles(kind_.headerTitleFilter()));
+    DBGridDetail->setColumnTitles(dm().GetFieldTitles(BillListKind::lineTitleFilter()));
+    ModuleIfTrue(dm(), kind_.moduleName, this);
     DBGridMainCellClick();
 }
 
 void TfrmBillList::applyHeaderFormats() {
     DataSet& headers = mainData();
-    const SessionState& s = dm_.session();
+    const SessionState& s = dm().session();
     for (const char* money : {"BILLMONEY", "GETEDMONEY", "YHMONEY", "YSMONEY", "NOGET"})
         setFormat(headers, QString::fromLatin1(money), s.MoneySet);
     setFormat(headers, QStringLiteral("BILLQTY"), s.CountSet);
@@ -142,7 +142,7 @@ void TfrmBillList::applyHeaderFormats() {
 }
 
 void TfrmBillList::applyLineFormats() {
-    const SessionState& s = dm_.session();
+    const SessionState& s = dm().session();
     setFormat(fdQuery, QStringLiteral("SPQTY"), s.CountSet);
     setFormat(fdQuery, QStringLiteral("JK"), s.CountSet);
     setFormat(fdQuery, QStringLiteral("SPPRICE"), s.PriceSet);
@@ -154,7 +154,7 @@ void TfrmBillList::applyLineFormats() {
 
 void TfrmBillList::FillComboBoxField() {
     for (const BillListKind::SearchField& f : kind_.searchFields)
-        AddSearchField(f.column, dm_.GetFieldInfoOnlyOne(f.defaultName, kind_.searchFieldFilter(f.column)));
+        AddSearchField(f.column, dm().GetFieldInfoOnlyOne(f.defaultName, kind_.searchFieldFilter(f.column)));
 }
 
 void TfrmBillList::SearchRecord(const QString& ABeginDate, const QString& AEndDate, const QString& AFieldName,
@@ -212,7 +212,7 @@ void TfrmBillList::DBGridMainCellClick() {
     if (!IsDataSetOpen(mainData())) return;
     const BillListSelection bill = selection();
     try {
-        dm_.open(fdQuery, BillListQuery::LinesSql(), {{QStringLiteral("sCode"), bill.billCode}});
+        dm().open(fdQuery, BillListQuery::LinesSql(), {{QStringLiteral("sCode"), bill.billCode}});
         detailCode_ = bill.billCode;
     } catch (const std::exception& e) {
         CloseDataSet(fdQuery);
@@ -231,7 +231,7 @@ void TfrmBillList::DBGridMainCellClick() {
 void TfrmBillList::openEditor(BillEditMode mode, const QString& billCode) {
     bool saved = false;
     try {
-        saved = OpenBillEditor(dm_, kind_.kind, mode, billCode, this);
+        saved = OpenBillEditor(dm(), kind_.kind, mode, billCode, this);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
         return;
@@ -242,7 +242,7 @@ void TfrmBillList::openEditor(BillEditMode mode, const QString& billCode) {
 
 void TfrmBillList::reloadPage(const QString& keepCode) {
     DataSet& headers = mainData();
-    dm_.PageQuery(headers, iPageIndex());
+    dm().PageQuery(headers, iPageIndex());
     MainDataChanged();
     const int row = keepCode.isEmpty() ? -1 : headers.locate(kBillCode, keepCode);
     if (row >= 0) DBGridMain->setCurrentDataRow(row);
@@ -278,7 +278,7 @@ void TfrmBillList::ViewRecord() {
     const BillListSelection bill = selection();
     if (!commands_.mayView(bill)) return;
     try {
-        OpenBillEditor(dm_, kind_.kind, BillEditMode::View, bill.billCode, this);
+        OpenBillEditor(dm(), kind_.kind, BillEditMode::View, bill.billCode, this);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
     }
@@ -286,12 +286,12 @@ void TfrmBillList::ViewRecord() {
 
 void TfrmBillList::PrintRecord() {
     const BillListSelection bill = selection();
-    if (commands_.mayPrint(bill)) ShowBillReport(dm_, kind_.printType, bill.billCode, this);
+    if (commands_.mayPrint(bill)) ShowBillReport(dm(), kind_.printType, bill.billCode, this);
 }
 
 void TfrmBillList::DelRecord() {
     const BillListSelection bill = selection();
-    BillDeletion deletion(dm_);
+    BillDeletion deletion(dm());
     if (deletion.deleteFromList({bill.hasCurrentBill, bill.billCode, bill.isSh}) != BillDeletion::Result::Deleted)
         return;
     DataSet& headers = mainData();
@@ -316,7 +316,7 @@ void TfrmBillList::ConfirRecord() {
     // What is approved is the selected bill: the lines shown below are its own.
     if (selection().hasCurrentBill && detailCode_ != selection().billCode) DBGridMainCellClick();
     const BillListSelection bill = selection();
-    StockPosting posting(dm_);
+    StockPosting posting(dm());
     const auto result = posting.confirmFromList(
         {bill.hasCurrentBill, bill.billCode, bill.isSh, detailCode_, fdQuery.rowCount()});
     if (result == StockPosting::Result::Posted) {
@@ -328,7 +328,7 @@ void TfrmBillList::ConfirRecord() {
 void TfrmBillList::CancelRecord() {
     if (selection().hasCurrentBill && detailCode_ != selection().billCode) DBGridMainCellClick();
     const BillListSelection bill = selection();
-    StockPosting posting(dm_);
+    StockPosting posting(dm());
     const auto result = posting.cancelFromList(
         {bill.hasCurrentBill, bill.billCode, bill.isSh, detailCode_, fdQuery.rowCount()});
     if (result == StockPosting::Result::Posted) {
@@ -340,14 +340,14 @@ void TfrmBillList::CancelRecord() {
 // ---- batch settling ----
 
 void TfrmBillList::BatchSettle() {
-    BillListSettlement settlement(dm_, kind_);
+    BillListSettlement settlement(dm(), kind_);
     settlement.run(mainData(), BillListSettlement::Direction::Settle,
                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     afterSettling();
 }
 
 void TfrmBillList::BatchUnsettle() {
-    BillListSettlement settlement(dm_, kind_);
+    BillListSettlement settlement(dm(), kind_);
     settlement.run(mainData(), BillListSettlement::Direction::Unsettle,
                    [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     afterSettling();

@@ -74,7 +74,6 @@ private:
     void afterSettling();
     void writePostedHeader(bool isSh, const QString& shMan, bool isOver);
 
-    Tdm& dm_;
     const BillListKind& kind_;
     BillListCommands commands_;
     QString detailCode_;

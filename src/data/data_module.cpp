@@ -12,8 +12,6 @@
 
 namespace {
 
-Tdm* g_instance = nullptr;
-
 const QString kWaitCaption = QStringLiteral("下载数据");
 const QString kWaitText = QStringLiteral("正在处理，请稍后......");
 const QString kAutoCodeFailed = QStringLiteral("获取自动编码规则失效，请去掉自动编码选项并手工输入编码即可。");
@@ -30,14 +28,9 @@ QString trimmedText(const DataSet& set, int row, const QString& column) {
 Tdm::Tdm(SessionState& session) : session_(session), clock_([] { return QDateTime::currentDateTime(); }) {}
 
 Tdm::~Tdm() {
-    if (g_instance == this) g_instance = nullptr;
     link_.close();
     registry_.close();
 }
-
-Tdm* Tdm::instance() { return g_instance; }
-
-void Tdm::setInstance(Tdm* dm) { g_instance = dm; }
 
 void Tdm::setClock(std::function<QDateTime()> clock) {
     clock_ = clock ? std::move(clock) : [] { return QDateTime::currentDateTime(); };

@@ -43,10 +43,6 @@ public:
     Tdm(const Tdm&) = delete;
     Tdm& operator=(const Tdm&) = delete;
 
-    // The data module of the running program (set by start-up; null before and in most tests).
-    static Tdm* instance();
-    static void setInstance(Tdm* dm);
-
     SessionState& session() { return session_; }
     const SessionState& session() const { return session_; }
 

@@ -8,7 +8,7 @@
 #include "data/data_module.h"
 #include "framework/rules/error_text.h"
 
-TfrmBaseBaseInfoInput::TfrmBaseBaseInfoInput(QWidget* parent) : TfrmBaseInput(parent) {
+TfrmBaseBaseInfoInput::TfrmBaseBaseInfoInput(Tdm& dm, QWidget* parent) : TfrmBaseInput(parent), dm_(dm) {
     btnAdd->setEnabled(false);
     connect(btnSave, &QPushButton::clicked, this, &TfrmBaseBaseInfoInput::SaveClick);
 }
@@ -74,17 +74,15 @@ void TfrmBaseBaseInfoInput::PrepareNextRecord() {
     btnSave->setEnabled(true);
     btnAdd->setEnabled(false);
 
-    Tdm* dm = Tdm::instance();
-    if (!dm) return;
-    const SessionState& s = dm->session();
+    const SessionState& s = dm_.session();
     const QString name = objectName().toLower();
     if (name == QLatin1String("frmeditsp") && s.AutoSpCode)
         edtCode->setText(
-            dm->GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
+            dm_.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
     else if (name == QLatin1String("frmeditcustom") && s.AutoCusCode)
         edtCode->setText(
-            dm->GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
+            dm_.GetAutoCode(QStringLiteral("ZlCustom"), QStringLiteral("CusCode"), QStringLiteral("K")));
     else if (name == QLatin1String("frmeditemployee") && s.AutoEmpCode)
         edtCode->setText(
-            dm->GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E")));
+            dm_.GetAutoCode(QStringLiteral("ZlEmployee"), QStringLiteral("EmpCode"), QStringLiteral("E")));
 }

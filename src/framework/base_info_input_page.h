@@ -3,6 +3,8 @@
 #include "framework/base_input_page.h"
 #include "framework/rules/op_type.h"
 
+class Tdm;
+
 // The master-data input page (TfrmBaseBaseInfoInput) with the add / edit save cycle:
 // "保存(&S)" runs CheckInput, then SaveNewRecord (adding: the page stays open for the next
 // record) or SaveChangedRecord (editing: the page closes); viewing refuses to save. "新增(&A)"
@@ -10,7 +12,7 @@
 class TfrmBaseBaseInfoInput : public TfrmBaseInput {
     Q_OBJECT
 public:
-    explicit TfrmBaseBaseInfoInput(QWidget* parent = nullptr);
+    explicit TfrmBaseBaseInfoInput(Tdm& dm, QWidget* parent = nullptr);
 
     // A page's save of a new / changed record: true when stored. A database error is thrown and
     // reported by the save cycle; false means the page has said why itself.
@@ -30,4 +32,11 @@ public:
     void PrepareNextRecord();
 
     TOpType FOpt = TOpType::otAdd;
+
+protected:
+    // The data module the page reads and writes through, handed in by whoever made the page.
+    Tdm& dm() const { return dm_; }
+
+private:
+    Tdm& dm_;
 };

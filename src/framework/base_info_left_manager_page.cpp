@@ -14,7 +14,8 @@
 #include "framework/rules/search_condition.h"
 #include "framework/search_field_box.h"
 
-TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(QWidget* parent) : TfrmBaseBaseInfoManager(parent) {
+TfrmBaseBaseInfoLeftManager::TfrmBaseBaseInfoLeftManager(Tdm& dm, QWidget* parent)
+    : TfrmBaseBaseInfoManager(dm, parent) {
     pnlLeft = new QFrame(this);
     pnlLeft->setObjectName(QStringLiteral("pnlLeft"));
     pnlLeft->setMinimumWidth(200);

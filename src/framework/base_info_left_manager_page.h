@@ -18,7 +18,7 @@ struct TFieldObj;
 class TfrmBaseBaseInfoLeftManager : public TfrmBaseBaseInfoManager {
     Q_OBJECT
 public:
-    explicit TfrmBaseBaseInfoLeftManager(QWidget* parent = nullptr);
+    explicit TfrmBaseBaseInfoLeftManager(Tdm& dm, QWidget* parent = nullptr);
 
     // Fills the search-field box with AddSearchField; runs at every drop-down. Empty here.
     virtual void LoadSearchFields() {}

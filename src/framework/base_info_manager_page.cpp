@@ -11,7 +11,7 @@
 #include "framework/paging_bar.h"
 #include "framework/rules/row_colors.h"
 
-TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(QWidget* parent) : TfrmPagedGridPage(parent) {
+TfrmBaseBaseInfoManager::TfrmBaseBaseInfoManager(Tdm& dm, QWidget* parent) : TfrmPagedGridPage(dm, parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

@@ -16,7 +16,7 @@ class QToolButton;
 class TfrmBaseBaseInfoManager : public TfrmPagedGridPage {
     Q_OBJECT
 public:
-    explicit TfrmBaseBaseInfoManager(QWidget* parent = nullptr);
+    explicit TfrmBaseBaseInfoManager(Tdm& dm, QWidget* parent = nullptr);
 
     // The operations, empty here; each page gives them.
     virtual void AddRecord() {}

@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-TfrmBaseBaseInfoNotLeftManager::TfrmBaseBaseInfoNotLeftManager(QWidget* parent)
-    : TfrmBaseBaseInfoManager(parent) {
+TfrmBaseBaseInfoNotLeftManager::TfrmBaseBaseInfoNotLeftManager(Tdm& dm, QWidget* parent)
+    : TfrmBaseBaseInfoManager(dm, parent) {
     btnClass->hide();
 }

@@ -7,5 +7,5 @@
 class TfrmBaseBaseInfoNotLeftManager : public TfrmBaseBaseInfoManager {
     Q_OBJECT
 public:
-    explicit TfrmBaseBaseInfoNotLeftManager(QWidget* parent = nullptr);
+    explicit TfrmBaseBaseInfoNotLeftManager(Tdm& dm, QWidget* parent = nullptr);
 };

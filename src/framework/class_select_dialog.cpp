@@ -7,7 +7,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "data/data_module.h"
 #include "framework/class_tree.h"
 
 namespace {
@@ -21,7 +20,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-TfrmClassSelect::TfrmClassSelect(QWidget* parent) : TfrmBase(parent) {
+TfrmClassSelect::TfrmClassSelect(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     setObjectName(QStringLiteral("frmClassSelect"));
     setWindowTitle(QStringLiteral("选择"));
     resize(420, 480);
@@ -67,7 +66,7 @@ void TfrmClassSelect::ShowMe(const QString& classTable) {
     exec();
 }
 
-void TfrmClassSelect::reload() { LoadClassTree(table_, TreeView1); }
+void TfrmClassSelect::reload() { LoadClassTree(dm_, table_, TreeView1); }
 
 void TfrmClassSelect::SelectClick() {
     const auto chosen = ClassTreeOperations::choose(class_tree::SelectedNode(TreeView1));
@@ -77,23 +76,23 @@ void TfrmClassSelect::SelectClick() {
 }
 
 void TfrmClassSelect::AddSiblingClick() {
-    AddSiblingClass(table_, TreeView1);
+    AddSiblingClass(dm_, table_, TreeView1);
     reload();
 }
 
 void TfrmClassSelect::AddChildClick() {
-    AddChildClass(table_, TreeView1);
+    AddChildClass(dm_, table_, TreeView1);
     reload();
 }
 
 void TfrmClassSelect::RenameClick() {
-    RenameClass(table_, TreeView1);
+    RenameClass(dm_, table_, TreeView1);
     reload();
 }
 
 void TfrmClassSelect::DeleteClick() {
-    if (!Tdm::instance() || ClassTreeOperations::DataTableFor(table_).isEmpty()) return;
-    DeleteClassAfterQuestion(table_, TreeView1);
+    if (ClassTreeOperations::DataTableFor(table_).isEmpty()) return;
+    DeleteClassAfterQuestion(dm_, table_, TreeView1);
     reload();
 }
 

@@ -4,6 +4,7 @@
 
 class QPushButton;
 class QTreeWidget;
+class Tdm;
 
 // The category page TfrmClassSelect ("选择"): manager and picker over one class table. ShowMe
 // loads the tree and shows the page modally; GetClass then answers the chosen category reference
@@ -12,7 +13,7 @@ class QTreeWidget;
 class TfrmClassSelect : public TfrmBase {
     Q_OBJECT
 public:
-    explicit TfrmClassSelect(QWidget* parent = nullptr);
+    explicit TfrmClassSelect(Tdm& dm, QWidget* parent = nullptr);
 
     void ShowMe(const QString& classTable);
     // Stores the table name and loads the tree, without showing the page.
@@ -39,6 +40,7 @@ protected:
 private:
     void reload();
 
+    Tdm& dm_;
     QString table_;
     QString chosen_;
 };

@@ -19,12 +19,6 @@ constexpr int kIdRole = Qt::UserRole + 1;
 constexpr int kNameRole = Qt::UserRole + 2;
 constexpr int kIsClassRole = Qt::UserRole + 3;
 
-Tdm& module() {
-    Tdm* dm = Tdm::instance();
-    if (!dm) throw std::logic_error("no data module is running");
-    return *dm;
-}
-
 // Restores the tree's painting also when filling fails.
 class UpdatesSuspended {
 public:
@@ -42,6 +36,7 @@ private:
 struct OpenTree {
     QPointer<QTreeWidget> tree;
     QString table;
+    Tdm* dm;  // the data module the tree was loaded through
 };
 
 QList<OpenTree>& openTrees() {
@@ -49,12 +44,12 @@ QList<OpenTree>& openTrees() {
     return trees;
 }
 
-void remember(const QString& classTable, QTreeWidget* tree) {
+void remember(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
     QList<OpenTree>& trees = openTrees();
     trees.erase(std::remove_if(trees.begin(), trees.end(),
                                [tree](const OpenTree& t) { return !t.tree || t.tree == tree; }),
                 trees.end());
-    trees.append({tree, classTable});
+    trees.append({tree, classTable, &dm});
 }
 
 QTreeWidgetItem* itemOfClass(QTreeWidget* tree, int id) {
@@ -67,11 +62,11 @@ QTreeWidgetItem* itemOfClass(QTreeWidget* tree, int id) {
 
 // Loads the tree again; the class selected before stays selected quietly, and when it is gone the
 // root becomes selected as the page would see it chosen.
-void reloadKeepingSelection(const QString& classTable, QTreeWidget* tree) {
+void reloadKeepingSelection(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
     const auto selected = class_tree::NoteOf(tree->currentItem());
     {
         const QSignalBlocker quiet(tree);
-        if (!LoadClassTree(classTable, tree)) return;
+        if (!LoadClassTree(dm, classTable, tree)) return;
         if (!selected) return;
         if (QTreeWidgetItem* same = itemOfClass(tree, selected->MainKey)) {
             tree->setCurrentItem(same);
@@ -94,7 +89,7 @@ void ClassTableChanged(const QString& classTable, const QTreeWidget* except) {
     for (const OpenTree& t : trees) {
         if (!t.tree || t.tree == except || t.table.compare(classTable.trimmed(), Qt::CaseInsensitive) != 0)
             continue;
-        reloadKeepingSelection(t.table, t.tree);
+        reloadKeepingSelection(*t.dm, t.table, t.tree);
     }
 }
 
@@ -166,11 +161,11 @@ bool FillClassTree(const DataSet& rows, QTreeWidget* tree) {
     return true;
 }
 
-bool LoadClassTree(const QString& classTable, QTreeWidget* tree) {
+bool LoadClassTree(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
     try {
-        ClassTreeOperations ops(module(), classTable);
+        ClassTreeOperations ops(dm, classTable);
         if (!ops.isValid()) throw std::invalid_argument("类别表名称无效。");
-        remember(classTable.trimmed(), tree);
+        remember(dm, classTable.trimmed(), tree);
         return FillClassTree(ops.loadRows(), tree);
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
@@ -178,29 +173,29 @@ bool LoadClassTree(const QString& classTable, QTreeWidget* tree) {
     }
 }
 
-bool AddSiblingClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).addSibling(class_tree::SelectedNode(tree)),
+bool AddSiblingClass(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
+    return changed(ClassTreeOperations(dm, classTable).addSibling(class_tree::SelectedNode(tree)),
                    classTable, tree);
 }
 
-bool AddChildClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).addChild(class_tree::SelectedNode(tree)),
+bool AddChildClass(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
+    return changed(ClassTreeOperations(dm, classTable).addChild(class_tree::SelectedNode(tree)),
                    classTable, tree);
 }
 
-bool RenameClass(const QString& classTable, QTreeWidget* tree) {
-    return changed(ClassTreeOperations(module(), classTable).rename(class_tree::SelectedNode(tree)),
+bool RenameClass(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
+    return changed(ClassTreeOperations(dm, classTable).rename(class_tree::SelectedNode(tree)),
                    classTable, tree);
 }
 
-bool DeleteClass(const QString& classTable, const QString& dataTable, QTreeWidget* tree) {
+bool DeleteClass(Tdm& dm, const QString& classTable, const QString& dataTable, QTreeWidget* tree) {
     return changed(
-        ClassTreeOperations(module(), classTable).remove(class_tree::SelectedNode(tree), dataTable),
+        ClassTreeOperations(dm, classTable).remove(class_tree::SelectedNode(tree), dataTable),
         classTable, tree);
 }
 
-bool DeleteClassAfterQuestion(const QString& classTable, QTreeWidget* tree) {
+bool DeleteClassAfterQuestion(Tdm& dm, const QString& classTable, QTreeWidget* tree) {
     return changed(
-        ClassTreeOperations(module(), classTable).removeAfterQuestion(class_tree::SelectedNode(tree)),
+        ClassTreeOperations(dm, classTable).removeAfterQuestion(class_tree::SelectedNode(tree)),
         classTable, tree);
 }

@@ -21,10 +21,10 @@ void SetColumnSettingsHandler(ColumnSettingsHandler h) { gridHandler() = std::mo
 
 void SetLineGridColumnSettingsHandler(LineGridColumnSettingsHandler h) { lineGridHandler() = std::move(h); }
 
-bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName) {
+bool ShowColumnSettings(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName) {
     if (!grid) return false;
     if (gridHandler()) gridHandler()(grid, isEdit, pageName);
-    else TfrmSetCol::ShowMe(grid, isEdit, pageName);
+    else TfrmSetCol::ShowMe(dm, grid, isEdit, pageName);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 class DataGrid;
 class QTableView;
+class Tdm;
 
 // "表格列设置" of the list and report pages and of the bill editors. The pages call these; they
 // open the column-settings pages (TfrmSetCol, TfrmstrGridColSet) modally. A test may put a
@@ -19,9 +20,9 @@ void SetLineGridColumnSettingsHandler(LineGridColumnSettingsHandler handler);
 // Opens the column settings for a data grid: isEdit lets the titles be changed and stored (master
 // data and bill lists), pageName is the page's object name (frmSXCH, frmCKJH give the titles their
 // flag). The titles are stored for the table of the grid's statement (the first table after FROM),
-// or for the table named in the grid's property kFieldTableProperty when the page sets it.
-// False when there is no grid.
-bool ShowColumnSettings(DataGrid* grid, bool isEdit, const QString& pageName);
+// or for the table named in the grid's property kFieldTableProperty when the page sets it, through
+// the page's data module. False when there is no grid.
+bool ShowColumnSettings(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName);
 
 // Opens the column settings for the line grid of a bill editor. False when there is no grid.
 bool ShowLineGridColumnSettings(QTableView* strGrid);

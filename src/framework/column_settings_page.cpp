@@ -15,12 +15,12 @@
 #include "framework/rules/error_text.h"
 #include "framework/rules/field_title_store.h"
 
-TfrmSetCol::TfrmSetCol(DataGrid* grid, bool isEdit, const QString& pageName, Tdm* dm, QWidget* parent)
+TfrmSetCol::TfrmSetCol(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName, QWidget* parent)
     : TfrmBase(parent),
       gGrid(grid),
       isEdit_(isEdit),
       flag_(column_settings::pageFlag(pageName)),
-      dm_(dm ? dm : Tdm::instance()) {
+      dm_(dm) {
     setObjectName(QStringLiteral("frmSetCol"));
     setWindowTitle(QStringLiteral("表格列设置"));
 
@@ -63,8 +63,8 @@ TfrmSetCol::TfrmSetCol(DataGrid* grid, bool isEdit, const QString& pageName, Tdm
     fill();
 }
 
-void TfrmSetCol::ShowMe(DataGrid* grid, bool isEdit, const QString& pageName, QWidget* parent) {
-    TfrmSetCol page(grid, isEdit, pageName, nullptr, parent ? parent : grid ? grid->window() : nullptr);
+void TfrmSetCol::ShowMe(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName, QWidget* parent) {
+    TfrmSetCol page(dm, grid, isEdit, pageName, parent ? parent : grid ? grid->window() : nullptr);
     page.exec();
 }
 
@@ -131,13 +131,13 @@ bool TfrmSetCol::saveSettings() {
     }
     if (isEdit_) {
         const QString table = fieldTable();
-        if (table.isEmpty() || !dm_) {
+        if (table.isEmpty()) {
             ShowWarning(QStringLiteral("找不到表格对应的数据表，列名称没有保存，列的显示已设置。"));
             accept();
             return true;
         }
         try {
-            FieldTitleStore(*dm_).store(table, flag_, titles);
+            FieldTitleStore(dm_).store(table, flag_, titles);
         } catch (const std::exception& e) {
             ShowError(QStringLiteral("保存列名称失败，错误信息：") + ErrorText(e));
             return false;

@@ -15,11 +15,12 @@ class Tdm;
 class TfrmSetCol : public TfrmBase {
     Q_OBJECT
 public:
-    // dm: where titles are stored (the program's data module when null).
-    TfrmSetCol(DataGrid* grid, bool isEdit, const QString& pageName, Tdm* dm = nullptr, QWidget* parent = nullptr);
+    // dm: where titles are stored.
+    TfrmSetCol(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName, QWidget* parent = nullptr);
 
     // Opens the page modally on the grid and frees it afterwards.
-    static void ShowMe(DataGrid* grid, bool isEdit, const QString& pageName, QWidget* parent = nullptr);
+    static void ShowMe(Tdm& dm, DataGrid* grid, bool isEdit, const QString& pageName,
+                       QWidget* parent = nullptr);
 
     // The list columns.
     enum Column { ColTitle, ColField };
@@ -45,5 +46,5 @@ private:
     DataGrid* gGrid;
     bool isEdit_;
     QString flag_;
-    Tdm* dm_;
+    Tdm& dm_;
 };

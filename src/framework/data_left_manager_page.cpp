@@ -20,7 +20,7 @@
 #include "framework/search_field_box.h"
 #include "framework/search_panel.h"
 
-TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(QWidget* parent) : TfrmBaseDataManager(parent) {
+TfrmBaseDataLeftManager::TfrmBaseDataLeftManager(Tdm& dm, QWidget* parent) : TfrmBaseDataManager(dm, parent) {
     pgLeft = new BillSearchPanel(this);
     bodySplitter()->insertWidget(0, pgLeft);
     bodySplitter()->setStretchFactor(0, 0);
@@ -70,8 +70,7 @@ void TfrmBaseDataLeftManager::fitSearchPanel() {
 }
 
 QDate TfrmBaseDataLeftManager::today() const {
-    const Tdm* module = Tdm::instance();
-    return module ? module->now().date() : QDate::currentDate();
+    return dm().now().date();
 }
 
 void TfrmBaseDataLeftManager::AddSearchField(const QString& enName, const QString& chName) {
@@ -82,7 +81,7 @@ const SearchFieldList& TfrmBaseDataLeftManager::searchFields() const { return pg
 
 void TfrmBaseDataLeftManager::FormCreate() {
     TfrmBaseDataManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) DBGridDetail->setFontSize(module->session().FontSize);
+    DBGridDetail->setFontSize(dm().session().FontSize);
 
     const QDate day = today();
     FSearchObj = TSearchObj::ForCurrentMonth(day);
@@ -98,12 +97,11 @@ void TfrmBaseDataLeftManager::FormCreate() {
 
 void TfrmBaseDataLeftManager::RestoreGridLayouts() {
     TfrmBaseDataManager::RestoreGridLayouts();
-    if (Tdm* module = Tdm::instance())
-        DBGridDetail->restoreLayout(*module, pageName() + QStringLiteral("_2"));
+    DBGridDetail->restoreLayout(dm(), pageName() + QStringLiteral("_2"));
 }
 
 void TfrmBaseDataLeftManager::FormClose() {
-    if (Tdm* module = Tdm::instance()) DBGridDetail->saveLayout(*module, pageName() + QStringLiteral("_2"));
+    DBGridDetail->saveLayout(dm(), pageName() + QStringLiteral("_2"));
     TfrmBaseDataManager::FormClose();
 }
 

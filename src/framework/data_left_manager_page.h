@@ -15,7 +15,7 @@ class BillSearchPanel;
 class TfrmBaseDataLeftManager : public TfrmBaseDataManager {
     Q_OBJECT
 public:
-    explicit TfrmBaseDataLeftManager(QWidget* parent = nullptr);
+    explicit TfrmBaseDataLeftManager(Tdm& dm, QWidget* parent = nullptr);
 
     void RestoreGridLayouts() override;
 

@@ -12,7 +12,7 @@
 #include "framework/data_grid.h"
 #include "framework/paging_bar.h"
 
-TfrmBaseDataManager::TfrmBaseDataManager(QWidget* parent) : TfrmPagedGridPage(parent) {
+TfrmBaseDataManager::TfrmBaseDataManager(Tdm& dm, QWidget* parent) : TfrmPagedGridPage(dm, parent) {
     pageLayout_ = new QVBoxLayout(this);
     pageLayout_->setContentsMargins(0, 0, 0, 0);
     pageLayout_->setSpacing(0);

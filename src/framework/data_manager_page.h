@@ -16,7 +16,7 @@ class QVBoxLayout;
 class TfrmBaseDataManager : public TfrmPagedGridPage {
     Q_OBJECT
 public:
-    explicit TfrmBaseDataManager(QWidget* parent = nullptr);
+    explicit TfrmBaseDataManager(Tdm& dm, QWidget* parent = nullptr);
 
     // Slots 2-9, empty here; the page supplies them.
     virtual void AddRecord() {}

@@ -17,8 +17,8 @@ constexpr int kDefaultColumnWidth = 120;
 
 }  // namespace
 
-GridPager::GridPager(DataGrid* grid, PagingBar* bar, QObject* parent)
-    : QObject(parent), grid_(grid), bar_(bar) {
+GridPager::GridPager(Tdm& dm, DataGrid* grid, PagingBar* bar, QObject* parent)
+    : QObject(parent), dm_(dm), grid_(grid), bar_(bar) {
     connect(bar_->btnUpPage, &QPushButton::clicked, this, &GridPager::previousPage);
     connect(bar_->btnNextPage, &QPushButton::clicked, this, &GridPager::nextPage);
     connect(bar_->btnModPage, &QPushButton::clicked, this, &GridPager::changePageSize);
@@ -39,9 +39,7 @@ void GridPager::showRecordCount() {
 }
 
 void GridPager::showPageSize() {
-    const Tdm* dm = Tdm::instance();
-    const int size = dm ? dm->session().iPageSize : SysOptions().iPageSize;
-    bar_->lbTotal->setText(PagingState::TotalLabel(size));
+    bar_->lbTotal->setText(PagingState::TotalLabel(dm_.session().iPageSize));
 }
 
 void GridPager::dataLoaded() {
@@ -50,21 +48,19 @@ void GridPager::dataLoaded() {
 }
 
 bool GridPager::openFirstPage(const QString& sql, const QVariantMap& params) {
-    Tdm* dm = Tdm::instance();
     DataSet* set = dataSet();
-    if (!dm || !set) return false;
+    if (!set) return false;
     resetPage();
     set->setSource(sql, params);
-    dm->PageQuery(*set, 0);
+    dm_.PageQuery(*set, 0);
     dataLoaded();
     return true;
 }
 
 void GridPager::loadPage() {
-    Tdm* dm = Tdm::instance();
     DataSet* set = dataSet();
-    if (!dm || !set) return;
-    dm->PageQuery(*set, state_.pageIndex());
+    if (!set) return;
+    dm_.PageQuery(*set, state_.pageIndex());
     dataLoaded();
     emit pageLoaded();
 }
@@ -83,9 +79,7 @@ void GridPager::nextPage() {
 }
 
 void GridPager::changePageSize() {
-    Tdm* dm = Tdm::instance();
-    if (!dm) return;
-    SessionState& session = dm->session();
+    SessionState& session = dm_.session();
     QString typed = QString::number(session.iPageSize);
     if (!prompter().inputText(QString::fromUtf8(kPageSizeCaption), PageSizePrompt(), typed)) return;
     const PageSizeAnswer answer = PageSizeAnswer::parse(typed);
@@ -114,5 +108,5 @@ void GridPager::restoreDefaultWidths(const QString& layoutName) {
     const DataSet* set = dataSet();
     if (!set || !IsDataSetOpen(*set)) return;
     grid_->setVisibleColumnWidths(kDefaultColumnWidth);
-    if (Tdm* dm = Tdm::instance()) grid_->saveLayout(*dm, layoutName);
+    grid_->saveLayout(dm_, layoutName);
 }

@@ -12,13 +12,13 @@ class PagingBar;
 class Tdm;
 
 // The paging of a page's grid: the paging bar's labels and buttons over the grid's data set,
-// loaded one page of iPageSize rows at a time through the data module (Tdm::PageQuery). The
+// loaded one page of iPageSize rows at a time through the page's data module (Tdm::PageQuery). The
 // page size typed into "修改每页行数" becomes the program's page size and is written to
 // SysSet.ini [SysSet] iPageSize.
 class GridPager : public QObject {
     Q_OBJECT
 public:
-    GridPager(DataGrid* grid, PagingBar* bar, QObject* parent = nullptr);
+    GridPager(Tdm& dm, DataGrid* grid, PagingBar* bar, QObject* parent = nullptr);
 
     int pageIndex() const { return state_.pageIndex(); }
     DataSet* dataSet() const;
@@ -32,7 +32,7 @@ public:
     // The data set was loaded: the grid shows it and the count follows.
     void dataLoaded();
     // Opens the grid's data set with a statement on page 1 through the data module (a failure
-    // is shown by the data module). Returns false when no data module is running.
+    // is shown by the data module). Returns false when the grid has no data set.
     bool openFirstPage(const QString& sql, const QVariantMap& params = {});
 
     // The paging bar's commands.
@@ -50,6 +50,7 @@ signals:
 private:
     void loadPage();
 
+    Tdm& dm_;
     DataGrid* grid_;
     PagingBar* bar_;
     PagingState state_;

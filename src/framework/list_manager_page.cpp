@@ -1,13 +1,11 @@
 #include "framework/list_manager_page.h"
 
 #include <QCloseEvent>
-#include <stdexcept>
 
-#include "data/data_module.h"
 #include "framework/data_grid.h"
 #include "framework/rules/export/spreadsheet_export.h"
 
-TfrmBaseManager::TfrmBaseManager(QWidget* parent) : TfrmBase(parent) {
+TfrmBaseManager::TfrmBaseManager(Tdm& dm, QWidget* parent) : TfrmBase(parent), dm_(dm) {
     // A page lives inside the main window's page area, not in a window of its own.
     if (parent) setWindowFlags(Qt::Widget);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -18,12 +16,6 @@ void TfrmBaseManager::ensureCreated() {
     if (created_) return;
     created_ = true;
     FormCreate();
-}
-
-Tdm& TfrmBaseManager::dm() const {
-    Tdm* module = Tdm::instance();
-    if (!module) throw std::logic_error("no data module is running");
-    return *module;
 }
 
 void TfrmBaseManager::ToExcel(DataGrid* grid, const DataSet& set, const QString& sheetName) {

@@ -17,7 +17,7 @@ class Tdm;
 class TfrmBaseManager : public TfrmBase {
     Q_OBJECT
 public:
-    explicit TfrmBaseManager(QWidget* parent = nullptr);
+    explicit TfrmBaseManager(Tdm& dm, QWidget* parent = nullptr);
 
     // Runs FormCreate() once. The main window shows the page right after creating it, which does
     // the same; tests and pages that work before showing call it themselves.
@@ -46,13 +46,14 @@ protected:
     // The close steps; derived pages call the base first.
     virtual void FormClose();
 
-    // The running data module; std::logic_error when none is running.
-    Tdm& dm() const;
+    // The data module the page reads and writes through, handed in by whoever made the page.
+    Tdm& dm() const { return dm_; }
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Tdm& dm_;
     bool created_ = false;
     bool shown_ = false;
 };

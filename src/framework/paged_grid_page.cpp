@@ -12,18 +12,18 @@
 #include "framework/grid_pager.h"
 #include "framework/rules/dataset_state.h"
 
-TfrmPagedGridPage::TfrmPagedGridPage(QWidget* parent) : TfrmBaseManager(parent) {}
+TfrmPagedGridPage::TfrmPagedGridPage(Tdm& dm, QWidget* parent) : TfrmBaseManager(dm, parent) {}
 
 void TfrmPagedGridPage::attachMainGrid(DataGrid* grid, PagingBar* bar) {
     grid_ = grid;
     grid_->setDataSet(main_);
-    pager_ = new GridPager(grid_, bar, this);
+    pager_ = new GridPager(dm(), grid_, bar, this);
     connect(grid_, &DataGrid::currentRowChanged, this, [this] { ShowRecordCount(); });
 }
 
 void TfrmPagedGridPage::addColumnCommands(QMenu* menu, bool titlesEditable) {
     connect(AddNamedAction(menu, QStringLiteral("N1"), QStringLiteral("表格列设置")), &QAction::triggered, this,
-            [this, titlesEditable] { ShowColumnSettings(grid_, titlesEditable, pageName()); });
+            [this, titlesEditable] { ShowColumnSettings(dm(), grid_, titlesEditable, pageName()); });
     connect(AddNamedAction(menu, QStringLiteral("mmDefault"), QStringLiteral("恢复默认表格列宽度")), &QAction::triggered,
             this, [this] { pager_->restoreDefaultWidths(pageName()); });
 }
@@ -50,23 +50,21 @@ void TfrmPagedGridPage::ExportGrid() { ToExcel(grid_, mainData(), windowTitle().
 
 void TfrmPagedGridPage::FormCreate() {
     TfrmBaseManager::FormCreate();
-    if (const Tdm* module = Tdm::instance()) {
-        grid_->setFontSize(module->session().FontSize);
-        // The data set fetches the first page: no rows skipped, at most iPageSize.
-        mainData().setPage(0, std::max(1, module->session().iPageSize));
-    }
+    grid_->setFontSize(dm().session().FontSize);
+    // The data set fetches the first page: no rows skipped, at most iPageSize.
+    mainData().setPage(0, std::max(1, dm().session().iPageSize));
     ResetPage();
     pager_->showPageSize();
 }
 
 void TfrmPagedGridPage::RestoreGridLayouts() {
-    if (Tdm* module = Tdm::instance()) grid_->restoreLayout(*module, pageName());
+    grid_->restoreLayout(dm(), pageName());
 }
 
 void TfrmPagedGridPage::FormClose() {
     TfrmBaseManager::FormClose();
     try {
-        if (Tdm* module = Tdm::instance()) grid_->saveLayout(*module, pageName());
+        grid_->saveLayout(dm(), pageName());
         CloseDataSet(mainData());
         grid_->refresh();
     } catch (...) {

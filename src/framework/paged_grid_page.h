@@ -36,7 +36,7 @@ public:
     void ExportGrid();
 
 protected:
-    explicit TfrmPagedGridPage(QWidget* parent = nullptr);
+    explicit TfrmPagedGridPage(Tdm& dm, QWidget* parent = nullptr);
 
     // Once, from the base's constructor: the grid shows the main data set and the bar pages it.
     void attachMainGrid(DataGrid* grid, PagingBar* bar);

@@ -22,7 +22,8 @@ QDateEdit* dateEdit(QWidget* parent, const char* name) {
 
 }  // namespace
 
-TfrmBaseQueryLeftManager::TfrmBaseQueryLeftManager(QWidget* parent) : TfrmBaseQueryManager(parent) {
+TfrmBaseQueryLeftManager::TfrmBaseQueryLeftManager(Tdm& dm, QWidget* parent)
+    : TfrmBaseQueryManager(dm, parent) {
     pgLeft = new QTabWidget(this);
     pgLeft->setObjectName(QStringLiteral("pgLeft"));
     pgLeft->setMinimumWidth(220);

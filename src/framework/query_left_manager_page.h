@@ -13,7 +13,7 @@ class QTabWidget;
 class TfrmBaseQueryLeftManager : public TfrmBaseQueryManager {
     Q_OBJECT
 public:
-    explicit TfrmBaseQueryLeftManager(QWidget* parent = nullptr);
+    explicit TfrmBaseQueryLeftManager(Tdm& dm, QWidget* parent = nullptr);
 
     // "生成报表"; runs RefreshRecord here.
     virtual void CountClick() { RefreshRecord(); }

@@ -13,7 +13,7 @@
 #include "framework/paging_bar.h"
 #include "framework/rules/dataset_state.h"
 
-TfrmBaseQueryManager::TfrmBaseQueryManager(QWidget* parent) : TfrmPagedGridPage(parent) {
+TfrmBaseQueryManager::TfrmBaseQueryManager(Tdm& dm, QWidget* parent) : TfrmPagedGridPage(dm, parent) {
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);

@@ -15,7 +15,7 @@ class QToolButton;
 class TfrmBaseQueryManager : public TfrmPagedGridPage {
     Q_OBJECT
 public:
-    explicit TfrmBaseQueryManager(QWidget* parent = nullptr);
+    explicit TfrmBaseQueryManager(Tdm& dm, QWidget* parent = nullptr);
 
     // The report's operations, empty here.
     virtual void ViewRecord() {}

@@ -6,5 +6,6 @@
 class TfrmBaseQueryNotLeftManager : public TfrmBaseQueryManager {
     Q_OBJECT
 public:
-    explicit TfrmBaseQueryNotLeftManager(QWidget* parent = nullptr) : TfrmBaseQueryManager(parent) {}
+    explicit TfrmBaseQueryNotLeftManager(Tdm& dm, QWidget* parent = nullptr)
+        : TfrmBaseQueryManager(dm, parent) {}
 };

@@ -166,7 +166,7 @@ bool TfrmExcelImport::mapColumn(const QString& boxName, const QString& column) {
 void TfrmExcelImport::setCategory(const QString& reference) { categoryBox_->setChoice(reference); }
 
 QString TfrmExcelImport::pickCategory() {
-    TfrmClassSelect picker(this);
+    TfrmClassSelect picker(dm_, this);
     picker.ShowMe(target_.category.classTable);
     return picker.GetClass();
 }

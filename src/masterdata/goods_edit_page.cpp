@@ -26,13 +26,9 @@ namespace {
 
 const QString kAuditFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
 
-QString defaultTypeWord(int typeCode, QWidget* parent) {
-    Tdm* dm = Tdm::instance();
-    return dm ? chooseTypeWord(typeCode, *dm, parent) : QString();
-}
-
+// A test's picker in place of the type-list dialog; empty for the dialog.
 TfrmEditSp::TypeWordPicker& typeWordPicker() {
-    static TfrmEditSp::TypeWordPicker picker = defaultTypeWord;
+    static TfrmEditSp::TypeWordPicker picker;
     return picker;
 }
 
@@ -60,11 +56,11 @@ QString text(const QVariant& v) { return v.toString().trimmed(); }
 }  // namespace
 
 void TfrmEditSp::setTypeWordPicker(TypeWordPicker picker) {
-    typeWordPicker() = picker ? std::move(picker) : TypeWordPicker(defaultTypeWord);
+    typeWordPicker() = std::move(picker);
 }
 
 TfrmEditSp::TfrmEditSp(Tdm& dm, DataSet& goods, QWidget* parent)
-    : TfrmBaseBaseInfoInput(parent), dm_(dm), goods_(goods) {
+    : TfrmBaseBaseInfoInput(dm, parent), goods_(goods) {
     setObjectName(QStringLiteral("frmEditSp"));
     buildInputs();
 }
@@ -156,12 +152,13 @@ void TfrmEditSp::PrepareAdd() {
     btnAutoCode->setEnabled(true);
     edtCode->setEnabled(true);
     edtCode->setFocus(Qt::OtherFocusReason);
-    const bool autoCode = dm_.session().AutoSpCode;
+    const bool autoCode = dm().session().AutoSpCode;
     btnAutoCode->setChecked(autoCode);
     if (!autoCode) return;
     edtCode->setEnabled(false);
     edtName->setFocus(Qt::OtherFocusReason);
-    edtCode->setText(dm_.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
+    edtCode->setText(
+        dm().GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
     if (edtCode->text().isEmpty()) {
         edtCode->setEnabled(true);
         btnAutoCode->setChecked(false);
@@ -181,7 +178,7 @@ void TfrmEditSp::PrepareEdit() {
     btnEditCode->show();
     edtCode->setEnabled(false);
     if (goods_.currentRow() >= 0) {
-        const SessionState& s = dm_.session();
+        const SessionState& s = dm().session();
         auto value = [this](const char* column) { return goods_.value(QString::fromLatin1(column)); };
         auto number = [&](const char* column, const QString& format) {
             const QVariant v = value(column);
@@ -189,7 +186,7 @@ void TfrmEditSp::PrepareEdit() {
         };
         edtCode->setText(text(value("SPCODE")));
         edtName->setText(text(value("SPNAME")));
-        cbbCls->setText(dm_.GetZlClassCodeAndName(QStringLiteral("zlspclass"), value("CLASSID").toInt()));
+        cbbCls->setText(dm().GetZlClassCodeAndName(QStringLiteral("zlspclass"), value("CLASSID").toInt()));
         edtDW->setText(text(value("SPDW")));
         edtKG->setText(text(value("SPKG")));
         edtPinPai->setText(text(value("SPPINPAI")));
@@ -260,9 +257,9 @@ void TfrmEditSp::focusInput(GoodsInput input, bool selectText) {
 
 bool TfrmEditSp::CheckInput() {
     GoodsForm f = form();
-    const auto failure = CheckGoodsForm(f, FOpt == TOpType::otAdd, dm_.session(),
+    const auto failure = CheckGoodsForm(f, FOpt == TOpType::otAdd, dm().session(),
                                         [this](const QString& column, const QString& value) {
-                                            return dm_.HaveValue(QStringLiteral("ZlSpInfo"), column, value);
+                                            return dm().HaveValue(QStringLiteral("ZlSpInfo"), column, value);
                                         });
     // Empty prices and limits now read 0 in their formats.
     edtInPrice->setText(f.inPrice);
@@ -281,7 +278,7 @@ bool TfrmEditSp::CheckInput() {
 
 void TfrmEditSp::writeRow(int row, const GoodsRecord& r, bool created) {
     if (row < 0 || !IsDataSetOpen(goods_)) return;
-    const QString now = dm_.now().toString(kAuditFormat);
+    const QString now = dm().now().toString(kAuditFormat);
     const std::pair<const char*, QVariant> values[] = {
         {"SPCODE", r.code},     {"SPSN", r.sn},         {"SPNAME", r.name},
         {"SPKG", r.kg},         {"SPPINPAI", r.pinpai}, {"SPCOLOR", r.color},
@@ -289,7 +286,7 @@ void TfrmEditSp::writeRow(int row, const GoodsRecord& r, bool created) {
         {"CLASSID", r.classId}, {"SPOUTPRICE", QVariant::fromValue(r.outPrice)},
         {"SPINPRICE", QVariant::fromValue(r.inPrice)},  {"SPHI", QVariant::fromValue(r.hi)},
         {"SPLOW", QVariant::fromValue(r.low)},          {"SPSTATE", r.inUse},
-        {"LASTDATE", now},      {"OPERMAN", dm_.session().CurUserName},
+        {"LASTDATE", now},      {"OPERMAN", dm().session().CurUserName},
     };
     for (const auto& v : values)
         if (goods_.hasColumn(QString::fromLatin1(v.first))) goods_.setValue(row, QString::fromLatin1(v.first), v.second);
@@ -297,9 +294,9 @@ void TfrmEditSp::writeRow(int row, const GoodsRecord& r, bool created) {
 }
 
 bool TfrmEditSp::SaveNewRecord() {
-    GoodsRecord record = RecordOf(form(), dm_.session());
+    GoodsRecord record = RecordOf(form(), dm().session());
     try {
-        record.code = GoodsStore(dm_).Insert(record, btnAutoCode->isChecked());
+        record.code = GoodsStore(dm()).Insert(record, btnAutoCode->isChecked());
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("提示：") + ErrorText(e));
         return false;
@@ -310,9 +307,9 @@ bool TfrmEditSp::SaveNewRecord() {
 }
 
 bool TfrmEditSp::SaveChangedRecord() {
-    const GoodsRecord record = RecordOf(form(), dm_.session());
+    const GoodsRecord record = RecordOf(form(), dm().session());
     try {
-        GoodsStore(dm_).Update(record);
+        GoodsStore(dm()).Update(record);
     } catch (const std::exception& e) {
         ShowWarning(QStringLiteral("提示：") + ErrorText(e));
         return false;
@@ -328,7 +325,7 @@ void TfrmEditSp::EditCodeClick() {
     const QString newCode = typed.trimmed();
     if (newCode.isEmpty()) return;
     try {
-        switch (GoodsStore(dm_).ChangeCode(edtCode->text(), newCode)) {
+        switch (GoodsStore(dm()).ChangeCode(edtCode->text(), newCode)) {
             case GoodsStore::CodeChangeResult::CodeTaken:
                 ShowWarning(QStringLiteral("系统已存在该编码，请输入另一个。"));
                 return;
@@ -350,24 +347,26 @@ void TfrmEditSp::EditCodeClick() {
 }
 
 void TfrmEditSp::AutoCodeToggled(bool on) {
-    SessionState& s = dm_.session();
+    SessionState& s = dm().session();
     s.AutoSpCode = on;
     s.saveKey(s.sysSetPath(), QStringLiteral("AutoSpCode"));
     edtCode->setEnabled(!on);
     if (on)
-        edtCode->setText(dm_.GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
+        edtCode->setText(
+        dm().GetAutoCode(QStringLiteral("ZlSpInfo"), QStringLiteral("SpCode"), QStringLiteral("S")));
     else
         edtCode->clear();
     if (on && edtCode->text().isEmpty()) edtCode->setEnabled(true);
 }
 
 void TfrmEditSp::PickCategory() {
-    TfrmClassSelect picker(this);
+    TfrmClassSelect picker(dm(), this);
     picker.ShowMe(QStringLiteral("ZlSpClass"));
     cbbCls->setText(picker.GetClass());
 }
 
 void TfrmEditSp::PickTypeWord(QLineEdit* target, int typeCode) {
-    const QString word = typeWordPicker()(typeCode, this);
+    const QString word =
+        typeWordPicker() ? typeWordPicker()(typeCode, this) : chooseTypeWord(typeCode, dm(), this);
     if (!word.trimmed().isEmpty()) target->setText(word.trimmed());
 }

@@ -88,6 +88,5 @@ private:
     void focusInput(GoodsInput input, bool selectText);
     void writeRow(int row, const GoodsRecord& record, bool created);
 
-    Tdm& dm_;
     DataSet& goods_;
 };

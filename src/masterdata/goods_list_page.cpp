@@ -70,10 +70,10 @@ QVector<GridColumn> goodsColumns() {
 
 TfrmZlSp* TfrmZlSp::openInstance() { return g_open; }
 
-TfrmZlSp::TfrmZlSp(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoLeftManager(parent), dm_(dm) {
+TfrmZlSp::TfrmZlSp(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoLeftManager(dm, parent) {
     setObjectName(QStringLiteral("frmZlSp"));
     setWindowTitle(QStringLiteral("商品资料管理"));
-    DataSet& goods = dm_.sharedQuery(GoodsStore::SharedQueryName());
+    DataSet& goods = dm.sharedQuery(GoodsStore::SharedQueryName());
     if (goods.sql().isEmpty()) goods.setSource(GoodsStore::BaseSql());
     setMainDataSet(&goods);
     DBGrid->setColumns(goodsColumns());
@@ -150,27 +150,27 @@ void TfrmZlSp::buildControls() {
     connect(pager(), &GridPager::pageLoaded, DBGrid, &DataGrid::clearMarks);
     connect(btnPrintBarCode, &QPushButton::clicked, this, [this] {
         ShowBarcodeLabels(
-            dm_, {},
-            [this](QWidget* parent, DataSet& chosen) { return pickGoodsForLabels(dm_, parent, chosen); },
+            dm(), {},
+            [this](QWidget* parent, DataSet& chosen) { return pickGoodsForLabels(dm(), parent, chosen); },
             this);
     });
 }
 
 void TfrmZlSp::FormCreate() {
     TfrmBaseBaseInfoLeftManager::FormCreate();
-    const SessionState& s = dm_.session();
+    const SessionState& s = dm().session();
     {
         const QSignalBlocker quiet(btnState);
         btnState->setChecked(s.SpState);
     }
     LoadTree();
-    DBGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='ZLSPINFO'")));
-    ModuleIfTrue(dm_, QStringLiteral("mmSpInfo"), this);
+    DBGrid->setColumnTitles(dm().GetFieldTitles(QStringLiteral("FTABLENAME='ZLSPINFO'")));
+    ModuleIfTrue(dm(), QStringLiteral("mmSpInfo"), this);
 }
 
 void TfrmZlSp::LoadTree() {
     const QSignalBlocker quiet(tvClass);
-    LoadClassTree(kClassTable, tvClass);
+    LoadClassTree(dm(), kClassTable, tvClass);
     // The root is selected: the list shows every category.
     RefreshRecord(QString());
 }
@@ -195,7 +195,7 @@ void TfrmZlSp::RefreshRecord(const QString& where) {
 void TfrmZlSp::applyFormats() {
     DataSet& goods = mainData();
     if (!goods.hasColumn(QStringLiteral("SPINPRICE"))) return;
-    const SessionState& s = dm_.session();
+    const SessionState& s = dm().session();
     goods.setDisplayFormat(QStringLiteral("SPINPRICE"), s.PriceSet);
     goods.setDisplayFormat(QStringLiteral("SPOUTPRICE"), s.PriceSet);
     goods.setDisplayFormat(QStringLiteral("SPHI"), s.CountSet);
@@ -205,7 +205,7 @@ void TfrmZlSp::applyFormats() {
 }
 
 void TfrmZlSp::hideStoppedToggled(bool on) {
-    SessionState& s = dm_.session();
+    SessionState& s = dm().session();
     s.SpState = on;
     s.saveKey(s.sysSetPath(), QStringLiteral("SpState"));
     RefreshRecord(on ? QStringLiteral(" where SpState=true ") : QString());
@@ -218,7 +218,7 @@ void TfrmZlSp::LoadSearchFields() {
     };
     for (const auto& f : fields) {
         const QString column = QString::fromLatin1(f[0]);
-        const QString shown = dm_.GetFieldInfoOnlyOne(
+        const QString shown = dm().GetFieldInfoOnlyOne(
             QString::fromUtf8(f[1]),
             QStringLiteral("FTABLENAME='ZLSPINFO' AND FFIELDNAME='%1'").arg(column.toUpper()));
         AddSearchField(column, shown);
@@ -241,7 +241,7 @@ void TfrmZlSp::SetBatchMode(bool on) {
 bool TfrmZlSp::batchMode() const { return CheckBox1->isChecked(); }
 
 QString TfrmZlSp::pickCategory() {
-    TfrmClassSelect picker(this);
+    TfrmClassSelect picker(dm(), this);
     picker.ShowMe(kClassTable);
     return picker.GetClass();
 }
@@ -252,31 +252,31 @@ void TfrmZlSp::afterChange() {
 }
 
 void TfrmZlSp::RunBatch(GoodsStore::BatchOperation operation) {
-    GoodsListActions actions(dm_, mainData());
+    GoodsListActions actions(dm(), mainData());
     actions.Batch(operation, batchMode(), DBGrid->markedRows(), [this] { return pickCategory(); });
     afterChange();
 }
 
 void TfrmZlSp::RegenerateMnemonics() {
-    GoodsListActions actions(dm_, mainData());
+    GoodsListActions actions(dm(), mainData());
     actions.RegenerateMnemonics();
     afterChange();
 }
 
 void TfrmZlSp::DelRecord() {
-    GoodsListActions actions(dm_, mainData());
+    GoodsListActions actions(dm(), mainData());
     if (DBGrid->currentDataRow() >= 0) mainData().setCurrentRow(DBGrid->currentDataRow());
     if (actions.Delete(batchMode(), DBGrid->markedRows())) afterChange();
 }
 
 void TfrmZlSp::AddRecord() {
     try {
-        TfrmEditSp editor(dm_, mainData(), this);
+        TfrmEditSp editor(dm(), mainData(), this);
         editor.AddRecord();
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
     }
-    dm_.PageQuery(mainData(), iPageIndex());
+    dm().PageQuery(mainData(), iPageIndex());
     afterChange();
 }
 
@@ -288,19 +288,19 @@ void TfrmZlSp::EditRecord() {
     if (DBGrid->currentDataRow() >= 0) mainData().setCurrentRow(DBGrid->currentDataRow());
     const int row = mainData().currentRow();
     try {
-        TfrmEditSp editor(dm_, mainData(), this);
+        TfrmEditSp editor(dm(), mainData(), this);
         editor.EditRecord(mainData().value(QStringLiteral("SPCODE")).toString());
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("打开窗体失败。") + ErrorText(e));
     }
-    dm_.PageQuery(mainData(), iPageIndex());
+    dm().PageQuery(mainData(), iPageIndex());
     MainDataChanged();
     if (row >= 0 && row < mainData().rowCount()) DBGrid->setCurrentDataRow(row);
 }
 
 void TfrmZlSp::PrintRecord() {
     {
-        TfrmExcelToSp2 page(dm_, this);
+        TfrmExcelToSp2 page(dm(), this);
         page.exec();
     }
     // The picker of the page may have added categories; the list shows every category again.
@@ -309,7 +309,7 @@ void TfrmZlSp::PrintRecord() {
 }
 
 void TfrmZlSp::ClassRecord() {
-    TfrmClassSelect manager(this);
+    TfrmClassSelect manager(dm(), this);
     manager.ShowMe(kClassTable);
     LoadTree();
 }

@@ -63,5 +63,4 @@ private:
     void applyFormats();
     QString pickCategory();
 
-    Tdm& dm_;
 };

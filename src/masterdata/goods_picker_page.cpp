@@ -94,7 +94,7 @@ TfrmSelectSp::TfrmSelectSp(Tdm& dm, const QString& ckName, bool multiSelect, QWi
     gdGrid->setDataSet(&rows);
     gdGrid->setColumns(pickerColumns());
     gdGrid->setMarking(multiSelect_);
-    pager_ = new GridPager(gdGrid, pnlPage, this);
+    pager_ = new GridPager(dm_, gdGrid, pnlPage, this);
     // A mark names a row of the loaded page; another page drops them.
     connect(pager_, &GridPager::pageLoaded, gdGrid, &DataGrid::clearMarks);
     btnSelectAll->setEnabled(multiSelect_);
@@ -134,7 +134,7 @@ void TfrmSelectSp::Prepare(const QString& billType) {
     FBillType = billType;
     {
         const QSignalBlocker quiet(tvClass);
-        LoadClassTree(QStringLiteral("ZlSpClass"), tvClass);
+        LoadClassTree(dm_, QStringLiteral("ZlSpClass"), tvClass);
     }
     if (bIsSnScan) {
         // The caller's rows: shown and counted like a loaded page.

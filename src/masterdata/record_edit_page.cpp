@@ -18,8 +18,7 @@
 #include "masterdata/employee_picker_dialog.h"
 
 TfrmRecordEdit::TfrmRecordEdit(Tdm& dm, RecordEditLayout layout, QWidget* parent)
-    : TfrmBaseBaseInfoInput(parent),
-      dm_(dm),
+    : TfrmBaseBaseInfoInput(dm, parent),
       layout_(std::move(layout)),
       record_(*layout_.record),
       editor_(dm, record_) {
@@ -84,7 +83,7 @@ void TfrmRecordEdit::addInput(const RecordInput& in) {
             auto* edit = new ButtonEdit(this);
             edit->setReadOnly(true);
             connect(edit, &ButtonEdit::buttonClicked, this, [this, edit] {
-                TfrmClassSelect picker(this);
+                TfrmClassSelect picker(dm(), this);
                 picker.ShowMe(record_.classTable);
                 if (!picker.GetClass().isEmpty()) edit->setText(picker.GetClass());
             });
@@ -95,10 +94,10 @@ void TfrmRecordEdit::addInput(const RecordInput& in) {
             auto* edit = new ButtonEdit(this);
             if (in.maxLength > 0) edit->setMaxLength(in.maxLength);
             connect(edit, &ButtonEdit::buttonClicked, this, [this, edit] {
-                TfrmSelectEmp picker(dm_, this);
+                TfrmSelectEmp picker(dm(), this);
                 if (picker.exec() == QDialog::Accepted && picker.isSelected())
                     edit->setText(picker.selectedName());
-                dm_.sharedQuery(QStringLiteral("fdSelectEmp")).clearRows();
+                dm().sharedQuery(QStringLiteral("fdSelectEmp")).clearRows();
             });
             widget = edit;
             break;
@@ -142,13 +141,13 @@ void TfrmRecordEdit::PrepareAdd() {
         return;
     }
     btnAutoCode->setEnabled(true);
-    btnAutoCode->setChecked(dm_.session().*record_.autoCodeOption);
+    btnAutoCode->setChecked(dm().session().*record_.autoCodeOption);
     if (btnAutoCode->isChecked()) takeAutoCode();
 }
 
 void TfrmRecordEdit::takeAutoCode() {
     const CodeTarget target = CodeTarget::of(*record_.codeKind);
-    const QString code = dm_.GetAutoCode(target.table, target.column, target.header);
+    const QString code = dm().GetAutoCode(target.table, target.column, target.header);
     if (code.isEmpty()) {
         edtCode->setEnabled(true);
         edtCode->clear();
@@ -252,7 +251,7 @@ bool TfrmRecordEdit::SaveChangedRecord() {
 }
 
 void TfrmRecordEdit::AutoCodeToggled(bool on) {
-    SessionState& s = dm_.session();
+    SessionState& s = dm().session();
     s.*record_.autoCodeOption = on;
     s.saveKey(s.sysSetPath(), record_.autoCodeIniKey);
     if (on) {

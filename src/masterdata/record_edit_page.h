@@ -112,7 +112,6 @@ protected:
     Widget* input(const QString& column) const {
         return qobject_cast<Widget*>(inputs_.value(column));
     }
-    Tdm& dm() const { return dm_; }
 
 private:
     void addInput(const RecordInput& in);
@@ -120,7 +119,6 @@ private:
     void takeAutoCode();
     void focusColumn(const QString& column);
 
-    Tdm& dm_;
     RecordEditLayout layout_;
     const RecordDescription& record_;
     RecordEditor editor_;

@@ -32,7 +32,7 @@ template <class Base>
 class RecordListPage : public Base {
 public:
     RecordListPage(Tdm& dm, RecordListSpec spec, QWidget* parent)
-        : Base(parent), dm_(dm), spec_(std::move(spec)), rules_(dm, *spec_.record) {
+        : Base(dm, parent), spec_(std::move(spec)), rules_(dm, *spec_.record) {
         this->setObjectName(spec_.objectName);
         this->setWindowTitle(spec_.caption);
         this->setStoppedStateField(spec_.record->stateColumn);
@@ -41,7 +41,7 @@ public:
 
     void AddRecord() override {
         try {
-            const auto page = spec_.editPage(dm_, this);
+            const auto page = spec_.editPage(this->dm(), this);
             page->ApplyColumnCaptions(this->DBGrid->columnTitles());
             page->AddRecord();
         } catch (const std::exception& e) {
@@ -57,7 +57,7 @@ public:
         }
         const QString key = this->mainData().value(spec_.record->keyColumn).toString();
         try {
-            const auto page = spec_.editPage(dm_, this);
+            const auto page = spec_.editPage(this->dm(), this);
             page->ApplyColumnCaptions(this->DBGrid->columnTitles());
             page->EditRecord(key);
         } catch (const std::exception& e) {
@@ -86,7 +86,7 @@ public:
 
 protected:
     void FormCreate() override {
-        this->setMainDataSet(&dm_.sharedQuery(spec_.sharedQuery));
+        this->setMainDataSet(&this->dm().sharedQuery(spec_.sharedQuery));
         Base::FormCreate();
     }
     void FormShow() override { LoadPage(); }
@@ -96,16 +96,14 @@ protected:
 
     void applyTitlesAndRights() {
         this->DBGrid->setColumnTitles(
-            dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(spec_.record->table)));
-        ModuleIfTrue(dm_, spec_.module, this);
+            this->dm().GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(spec_.record->table)));
+        ModuleIfTrue(this->dm(), spec_.module, this);
     }
 
-    Tdm& dm() const { return dm_; }
     const RecordListSpec& spec() const { return spec_; }
     RecordListRules& rules() { return rules_; }
 
 private:
-    Tdm& dm_;
     RecordListSpec spec_;
     RecordListRules rules_;
 };

@@ -64,7 +64,7 @@ TfrmSelectBase::TfrmSelectBase(Tdm& dm, PickerConfig config, QWidget* parent)
 
     gdGrid->setDataSet(&pickerQuery());
     gdGrid->setColumns(config_.columns);
-    pager_ = new GridPager(gdGrid, pnlPage, this);
+    pager_ = new GridPager(dm_, gdGrid, pnlPage, this);
     pager_->showPageSize();
     showHint();
 
@@ -100,7 +100,7 @@ void TfrmSelectBase::LoadPage() {
     gdGrid->setFontSize(dm_.session().FontSize);
     gdGrid->setColumnTitles(dm_.GetFieldTitles(QStringLiteral("FTABLENAME='%1'").arg(config_.record->table)));
     // Selecting the root of the freshly loaded tree loads the list.
-    if (!LoadClassTree(config_.record->classTable, tvClass) || !HasRecords(pickerQuery()))
+    if (!LoadClassTree(dm_, config_.record->classTable, tvClass) || !HasRecords(pickerQuery()))
         RefreshList(QString());
     gdGrid->restoreLayout(dm_, objectName());
 }

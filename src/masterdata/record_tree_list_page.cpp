@@ -40,7 +40,7 @@ void TfrmRecordTreeList::LoadPage() {
     applyTitlesAndRights();
 }
 
-void TfrmRecordTreeList::loadClasses() { LoadClassTree(spec().record->classTable, tvClass); }
+void TfrmRecordTreeList::loadClasses() { LoadClassTree(dm(), spec().record->classTable, tvClass); }
 
 QString TfrmRecordTreeList::currentWhere() const {
     return RecordListRules::ClassWhere(class_tree::IdList(tvClass->currentItem()));
@@ -67,7 +67,7 @@ void TfrmRecordTreeList::PrintRecord() {
 }
 
 void TfrmRecordTreeList::ClassRecord() {
-    TfrmClassSelect manager(this);
+    TfrmClassSelect manager(dm(), this);
     manager.ShowMe(spec().record->classTable);
     loadClasses();
 }

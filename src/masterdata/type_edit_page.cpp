@@ -7,7 +7,7 @@
 #include "data/data_module.h"
 #include "data/text_limits.h"
 
-TfrmEditType::TfrmEditType(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoInput(parent), dm_(dm), rules_(dm) {
+TfrmEditType::TfrmEditType(Tdm& dm, QWidget* parent) : TfrmBaseBaseInfoInput(dm, parent), rules_(dm) {
     setObjectName(QStringLiteral("frmEditType"));
     lbCode->hide();
     edtCode->hide();
@@ -40,7 +40,7 @@ void TfrmEditType::PrepareEdit(const QString& id, const QString& word) {
 }
 
 void TfrmEditType::EditRecord(const QString& code) {
-    const DataSet row = dm_.query(QStringLiteral("SELECT TYPENAME FROM ZLTYPE WHERE ID=:id"),
+    const DataSet row = dm().query(QStringLiteral("SELECT TYPENAME FROM ZLTYPE WHERE ID=:id"),
                                   {{QStringLiteral("id"), code.toInt()}});
     PrepareEdit(code, row.isEmpty() ? QString() : row.value(0, 0).toString());
     exec();

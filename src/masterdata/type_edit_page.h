@@ -26,7 +26,6 @@ public:
     QLineEdit* edtName;
 
 private:
-    Tdm& dm_;
     TypeListRules rules_;
     int id_ = 0;
 };

@@ -18,7 +18,7 @@ void TfrmBillLineDetail::ViewRecord() {
         return;
     }
     const QString billCode = mainData().value(QStringLiteral("BILLCODE")).toString().trimmed();
-    if (!billCode.isEmpty()) OpenBillEditor(dataModule(), kind_, BillEditMode::View, billCode, this);
+    if (!billCode.isEmpty()) OpenBillEditor(dm(), kind_, BillEditMode::View, billCode, this);
 }
 
 TfrmSXCHDetail::TfrmSXCHDetail(Tdm& dm, QWidget* parent)

@@ -45,7 +45,7 @@ void ReportFilterBox::showPopup() {
 
 void ReportFilterRow::setChooser(Chooser chooser) { chooserOverride() = std::move(chooser); }
 
-ReportFilterRow::ReportFilterRow(const report::ReportFilter& filter, Tdm* dm, QWidget* parent)
+ReportFilterRow::ReportFilterRow(const report::ReportFilter& filter, Tdm& dm, QWidget* parent)
     : QWidget(parent), filter_(filter), dm_(dm) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,10 +99,8 @@ void ReportFilterRow::dropDown() {
         const QString keep = text();
         box_->clear();
         try {
-            if (dm_) {
-                const DataSet names = dm_->query(QStringLiteral("SELECT CKName FROM ZlCKInfo"));
-                for (int r = 0; r < names.rowCount(); ++r) box_->addItem(names.value(r, 0).toString());
-            }
+            const DataSet names = dm_.query(QStringLiteral("SELECT CKName FROM ZlCKInfo"));
+            for (int r = 0; r < names.rowCount(); ++r) box_->addItem(names.value(r, 0).toString());
         } catch (const std::exception& e) {
             ShowError(ErrorText(e));
         }
@@ -115,10 +113,9 @@ void ReportFilterRow::dropDown() {
 }
 
 std::optional<QString> ReportFilterRow::pick() {
-    if (!dm_) return std::nullopt;
     switch (filter_.box) {
         case report::FilterBox::Goods: {
-            TfrmSelectSp picker(*dm_, QString(), /*multiSelect=*/false, this);
+            TfrmSelectSp picker(dm_, QString(), /*multiSelect=*/false, this);
             std::optional<QString> chosen;
             if (picker.ShowSpInfo(QString())) {
                 const QList<QVariantMap> rows = picker.selectedRows();
@@ -131,22 +128,22 @@ std::optional<QString> ReportFilterRow::pick() {
             return chosen;
         }
         case report::FilterBox::Employee: {
-            TfrmSelectEmp picker(*dm_, this);
+            TfrmSelectEmp picker(dm_, this);
             if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
             return std::nullopt;
         }
         case report::FilterBox::TradingUnit: {
-            TfrmSelectCustom picker(*dm_, this);
+            TfrmSelectCustom picker(dm_, this);
             if (picker.exec() == QDialog::Accepted && picker.isSelected()) return picker.selectedName();
             return std::nullopt;
         }
         case report::FilterBox::TypeList: {
-            const QString word = chooseTypeWord(filter_.typeCode, *dm_, this);
+            const QString word = chooseTypeWord(filter_.typeCode, dm_, this);
             return word.isEmpty() ? std::nullopt : std::optional<QString>(word);
         }
         case report::FilterBox::Category: {
             // The category page's answer always replaces the box, empty when nothing was chosen.
-            TfrmClassSelect picker(this);
+            TfrmClassSelect picker(dm_, this);
             picker.ShowMe(QStringLiteral("ZlSpClass"));
             return picker.GetClass();
         }

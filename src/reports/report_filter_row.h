@@ -43,7 +43,7 @@ public:
     using Chooser =
         std::function<std::optional<QString>(const report::ReportFilter& filter, QWidget* parent)>;
 
-    ReportFilterRow(const report::ReportFilter& filter, Tdm* dm, QWidget* parent = nullptr);
+    ReportFilterRow(const report::ReportFilter& filter, Tdm& dm, QWidget* parent = nullptr);
 
     const report::ReportFilter& filter() const { return filter_; }
     QCheckBox* checkBox() const { return check_; }
@@ -67,7 +67,7 @@ private:
     std::optional<QString> pick();
 
     report::ReportFilter filter_;
-    Tdm* dm_;
+    Tdm& dm_;
     QCheckBox* check_;
     ReportFilterBox* box_;
 };

@@ -30,13 +30,13 @@
 #include "reports/rules/report_catalog.h"
 
 TfrmReportPage::TfrmReportPage(report::ReportDefinition definition, Tdm& dm, QWidget* parent)
-    : TfrmBaseQueryLeftManager(parent), dm_(dm), base_(definition), runner_(std::move(definition)) {
+    : TfrmBaseQueryLeftManager(dm, parent), base_(definition), runner_(std::move(definition)) {
     if (base_.hasVariants()) variant_ = base_.variants.first().text;
     setObjectName(runner_.definition().objectName);
     setWindowTitle(runner_.definition().caption);
     if (!runner_.definition().sharedQuery.isEmpty())
-        setMainDataSet(&dm_.sharedQuery(runner_.definition().sharedQuery));
-    report_page::SetGridColumns(DBGrid, runner_.definition(), &dm_);
+        setMainDataSet(&dm.sharedQuery(runner_.definition().sharedQuery));
+    report_page::SetGridColumns(DBGrid, runner_.definition(), dm);
     btnView->hide();
     btnPrint->setVisible(runner_.definition().printKind.has_value());
     buildPanel();
@@ -48,7 +48,7 @@ TfrmReportPage::~TfrmReportPage() = default;
 
 void TfrmReportPage::setDefinition(report::ReportDefinition definition) {
     runner_ = report::ReportRunner(std::move(definition));
-    report_page::SetGridColumns(DBGrid, runner_.definition(), &dm_);
+    report_page::SetGridColumns(DBGrid, runner_.definition(), dm());
 }
 
 void TfrmReportPage::buildPanel() {
@@ -67,7 +67,7 @@ void TfrmReportPage::buildPanel() {
         grid->addWidget(cbbType, row++, 1);
     }
     for (const report::ReportFilter& f : runner_.definition().filters) {
-        auto* filterRow = new ReportFilterRow(f, &dm_, tsLeft);
+        auto* filterRow = new ReportFilterRow(f, dm(), tsLeft);
         filterRows << filterRow;
         grid->addWidget(filterRow, row++, 0, 1, 2);
     }
@@ -152,12 +152,12 @@ void TfrmReportPage::refreshChart() {
     }
     try {
         BusyScope busy;
-        const report::ReportSeries series = dm_.withConnection(
+        const report::ReportSeries series = dm().withConnection(
             [&](fb::Connection& con) { return runner_.series(con, runner_.prepare(con, chartRequest_)); });
         QStringList titles;
         for (const QString& field : series.fields)
             if (const report::ReportColumn* c = runner_.definition().findColumn(field))
-                titles << report::ColumnCaption(runner_.definition(), *c, dm_.fieldTitles().rows());
+                titles << report::ColumnCaption(runner_.definition(), *c, dm().fieldTitles().rows());
         pnlChart->setSeries(series, titles);
     } catch (const std::exception& e) {
         pnlChart->clear();
@@ -166,7 +166,8 @@ void TfrmReportPage::refreshChart() {
 }
 
 void TfrmReportPage::applyCaptions() {
-    for (ReportFilterRow* r : filterRows) r->setCaption(report::FilterCaption(r->filter(), dm_.fieldTitles().rows()));
+    for (ReportFilterRow* r : filterRows)
+        r->setCaption(report::FilterCaption(r->filter(), dm().fieldTitles().rows()));
 }
 
 void TfrmReportPage::FormCreate() {
@@ -179,7 +180,7 @@ void TfrmReportPage::FormCreate() {
         applyCaptions();
         RefreshRecord();
         if (!runner_.definition().rightsKey.isEmpty())
-            ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
+            ModuleIfTrue(dm(), runner_.definition().rightsKey, this);
     } catch (const std::exception& e) {
         ShowError(QStringLiteral("初始化失败。") + ErrorText(e));
     }
@@ -226,12 +227,12 @@ void TfrmReportPage::RefreshRecord() {
     {
         BusyScope busy;
         ResetPage();
-        failure = report_page::LoadFirstPage(dm_, runner_, wanted, mainData(), &totals_);
+        failure = report_page::LoadFirstPage(dm(), runner_, wanted, mainData(), &totals_);
     }
     MainDataChanged();
     fitColumns();
     report_page::ShowResultTotals(DBGrid, runner_.definition(), failure.isEmpty() ? &totals_ : nullptr,
-                                  report_page::FormatsOf(dm_.session()));
+                                  report_page::FormatsOf(dm().session()));
     if (!failure.isEmpty()) {
         showFailure(failure);
         return;
@@ -242,7 +243,7 @@ void TfrmReportPage::RefreshRecord() {
 
 void TfrmReportPage::PrintRecord() {
     if (!runner_.definition().printKind) return;
-    ShowReport(dm_, *runner_.definition().printKind, mainData(), mainData(), this, dDate1->date(),
+    ShowReport(dm(), *runner_.definition().printKind, mainData(), mainData(), this, dDate1->date(),
                dDate2->date(), runner_.definition().printTemplate);
 }
 

@@ -73,7 +73,6 @@ public:
 
 protected:
     void FormCreate() override;
-    Tdm& dataModule() const { return dm_; }
 
 private:
     void buildPanel();
@@ -85,7 +84,6 @@ private:
     // Draws the chart of the request from the whole result (when it shows).
     void refreshChart();
 
-    Tdm& dm_;
     const report::ReportDefinition base_;  // as given, with its variants
     report::ReportRunner runner_;
     QString variant_;  // the variant runner_ runs

@@ -8,12 +8,12 @@
 
 namespace report_page {
 
-void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, const Tdm* dm) {
+void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, const Tdm& dm) {
     QVector<GridColumn> columns;
     for (const report::ReportColumn& c : report.columns) {
         GridColumn g;
         g.field = c.field;
-        g.title = dm ? report::ColumnCaption(report, c, dm->fieldTitles().rows()) : c.caption;
+        g.title = report::ColumnCaption(report, c, dm.fieldTitles().rows());
         g.width = c.width;
         g.footer = c.footerSum ? FooterKind::Sum : FooterKind::None;
         columns << g;

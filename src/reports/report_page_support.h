@@ -15,7 +15,7 @@ namespace report_page {
 
 // Gives the grid the report's columns with their captions (display names of the data module when
 // one is running), footer sums and colours.
-void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, const Tdm* dm);
+void SetGridColumns(DataGrid* grid, const report::ReportDefinition& report, const Tdm& dm);
 report::NumberFormats FormatsOf(const SessionState& session);
 // The second footer row "全部合计（共n条）" with the totals of the footer-summed columns, the first row
 // headed "本页合计"; totals == nullptr removes it (a failed run).

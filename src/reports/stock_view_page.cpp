@@ -52,11 +52,11 @@ QLabel* legend(const QString& text, const QColor& color, QWidget* parent, const 
 TfrmViewStock* TfrmViewStock::openInstance() { return g_open; }
 
 TfrmViewStock::TfrmViewStock(Tdm& dm, QWidget* parent)
-    : TfrmBaseQueryNotLeftManager(parent), dm_(dm), runner_(report::StockViewReport()) {
+    : TfrmBaseQueryNotLeftManager(dm, parent), runner_(report::StockViewReport()) {
     setObjectName(runner_.definition().objectName);
     setWindowTitle(runner_.definition().caption);
-    setMainDataSet(&dm_.sharedQuery(runner_.definition().sharedQuery));
-    report_page::SetGridColumns(DBGrid, runner_.definition(), &dm_);
+    setMainDataSet(&dm.sharedQuery(runner_.definition().sharedQuery));
+    report_page::SetGridColumns(DBGrid, runner_.definition(), dm);
     DBGrid->setRowTextColor([this](const DataSet& set, int row) { return rowColor(set, row); });
     btnView->hide();
 
@@ -164,8 +164,8 @@ void TfrmViewStock::buildMenus() {
 
 void TfrmViewStock::FormCreate() {
     TfrmBaseQueryNotLeftManager::FormCreate();
-    ModuleIfTrue(dm_, runner_.definition().rightsKey, this);
-    LoadClassTree(QStringLiteral("ZlSpClass"), tvSpClass);
+    ModuleIfTrue(dm(), runner_.definition().rightsKey, this);
+    LoadClassTree(dm(), QStringLiteral("ZlSpClass"), tvSpClass);
     connect(tvSpClass, &QTreeWidget::currentItemChanged, this, [this] { tvSpClassChange(); });
     tvSpClassChange();
     fillFields();
@@ -176,7 +176,7 @@ void TfrmViewStock::fillFields() {
     try {
         for (const report::ReportFilter& f : runner_.definition().filters)
             if (f.match == report::FilterMatch::Search)
-                cbbField->addField(f.column, report::FilterCaption(f, dm_.fieldTitles().rows()));
+                cbbField->addField(f.column, report::FilterCaption(f, dm().fieldTitles().rows()));
     } catch (...) {
         // The list stays as far as it was filled.
     }
@@ -188,7 +188,7 @@ void TfrmViewStock::refillWarehouses() {
     cbbStock->clear();
     cbbStock->addItem(QString());
     try {
-        const DataSet names = dm_.query(QStringLiteral("SELECT CKNAME FROM ZlCKInfo"));
+        const DataSet names = dm().query(QStringLiteral("SELECT CKNAME FROM ZlCKInfo"));
         for (int r = 0; r < names.rowCount(); ++r) cbbStock->addItem(names.value(r, 0).toString());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
@@ -197,14 +197,14 @@ void TfrmViewStock::refillWarehouses() {
 }
 
 bool TfrmViewStock::LoadStockData(report::ReportRequest request) {
-    const SessionState& session = dm_.session();
+    const SessionState& session = dm().session();
     if (session.iShowZero) request.set(report::kShowZeroKey, QStringLiteral("1"));
     if (session.SpState) request.set(report::kActiveOnlyKey, QStringLiteral("1"));
     QString failure;
     {
         WaitScope wait(QStringLiteral("下载数据"), QStringLiteral("正在载入库存数据..."));
         ResetPage();
-        failure = report_page::LoadFirstPage(dm_, runner_, request, mainData(), &totals_);
+        failure = report_page::LoadFirstPage(dm(), runner_, request, mainData(), &totals_);
     }
     MainDataChanged();
     report_page::ShowResultTotals(DBGrid, runner_.definition(), failure.isEmpty() ? &totals_ : nullptr,
@@ -275,12 +275,12 @@ void TfrmViewStock::N12Click() {
 
 void TfrmViewStock::N13Click() {
     try {
-        IfShowStockWarning(dm_);
+        IfShowStockWarning(dm());
     } catch (const std::exception& e) {
         ShowError(ErrorText(e));
         return;
     }
-    TfrmShowStockWarning warning(dm_, this);
+    TfrmShowStockWarning warning(dm(), this);
     warning.exec();
 }
 
@@ -291,7 +291,7 @@ void TfrmViewStock::runMaintenance(bool (StockMaintenance::*command)()) {
         for (int r = 0; r < set.rowCount(); ++r)
             loaded << StockRowKey{set.value(r, QStringLiteral("CKNAME")).toString(),
                                   set.value(r, QStringLiteral("SPCODE")).toString()};
-    StockMaintenance maintenance(dm_, loaded, loaded.isEmpty() ? -1 : DBGrid->currentDataRow());
+    StockMaintenance maintenance(dm(), loaded, loaded.isEmpty() ? -1 : DBGrid->currentDataRow());
     (maintenance.*command)();
 }
 
@@ -299,5 +299,5 @@ void TfrmViewStock::PrintRecord() {
     const DataSet& set = mainData();
     const int row = DBGrid->currentDataRow();
     if (row < 0 || set.value(row, QStringLiteral("SPCODE")).toString().trimmed().isEmpty()) return;
-    ShowReport(dm_, TBillType::btViewStock, set, set, this);
+    ShowReport(dm(), TBillType::btViewStock, set, set, this);
 }

@@ -82,7 +82,6 @@ private:
     QColor rowColor(const DataSet& set, int row) const;
     void runMaintenance(bool (StockMaintenance::*command)());
 
-    Tdm& dm_;
     report::ReportRunner runner_;
     report::ReportTotals totals_;
 };

@@ -154,7 +154,6 @@ TEST_F(StartupTest, WithoutSysSetSectionTheProgramStartsStandalone) {
         EXPECT_EQ(session.CurDBName, "demo");
         ASSERT_NE(startup->dataModule(), nullptr);
         EXPECT_TRUE(startup->dataModule()->isConnected());
-        EXPECT_EQ(Tdm::instance(), startup->dataModule());
 
         // The settings file now exists, readable by its owner only.
         ASSERT_TRUE(QFile::exists(fresh.sysSetPath()));

@@ -57,7 +57,6 @@ protected:
     void SetUp() override {
         widgetTestApp();
         BillEditorFixture::SetUp();
-        Tdm::setInstance(dm_.get());
         dm_->inTransaction([](fb::Transaction& tx) {
             tx.execute(QStringLiteral("INSERT INTO ZLCKINFO(CKNAME, CKSTATE) VALUES('总仓', TRUE)"));
             tx.execute(QStringLiteral(
@@ -81,7 +80,6 @@ protected:
         session_.DefaultEmp.clear();
     }
     void TearDown() override {
-        Tdm::setInstance(nullptr);
         BillEditorFixture::TearDown();
     }
 

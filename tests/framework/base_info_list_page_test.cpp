@@ -26,7 +26,7 @@ namespace {
 
 class SampleGoodsPage : public TfrmBaseBaseInfoLeftManager {
 public:
-    SampleGoodsPage() {
+    explicit SampleGoodsPage(Tdm& dm) : TfrmBaseBaseInfoLeftManager(dm) {
         setObjectName(QStringLiteral("frmSample"));
         setWindowTitle(QStringLiteral(" 商品资料管理 "));
         setStoppedStateField(QStringLiteral("SPSTATE"));
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         FrameworkDbTest::SetUp();
         insertGoods(120);
-        page_ = new SampleGoodsPage;
+        page_ = new SampleGoodsPage(*dm_);
         page_->ensureCreated();
         page_->RefreshRecord(QString());
     }

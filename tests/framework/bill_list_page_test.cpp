@@ -33,7 +33,9 @@ struct SearchCall {
 
 class SampleBillPage : public TfrmBaseDataLeftManager {
 public:
-    SampleBillPage() { setObjectName(QStringLiteral("frmSampleBills")); }
+    explicit SampleBillPage(Tdm& dm) : TfrmBaseDataLeftManager(dm) {
+        setObjectName(QStringLiteral("frmSampleBills"));
+    }
     void FillComboBoxField() override {
         AddSearchField(QStringLiteral("CusName"), QStringLiteral("单位名称"));
         AddSearchField(QStringLiteral("BillCode"), QStringLiteral("单据编号"));
@@ -67,7 +69,7 @@ protected:
                 false);
         addBill(QStringLiteral("CK.20240229-00001"), QStringLiteral("2024-02-29"), QStringLiteral("O'Neil"),
                 true);
-        page_ = std::make_unique<SampleBillPage>();
+        page_ = std::make_unique<SampleBillPage>(*dm_);
         page_->ensureCreated();
     }
     void TearDown() override {

@@ -17,7 +17,7 @@ class ClassTreeTest : public FrameworkDbTest {
 protected:
     void SetUp() override {
         FrameworkDbTest::SetUp();
-        dialog_ = std::make_unique<TfrmClassSelect>();
+        dialog_ = std::make_unique<TfrmClassSelect>(*dm_);
         dialog_->LoadTable(QStringLiteral("ZlSpClass"));
         prompts_.clear();
     }
@@ -235,8 +235,8 @@ TEST_F(ClassTreeTest, OtherOpenTreesOfTheTableFollowEveryChange) {
     buildSample();
     QTreeWidget listTree;
     QTreeWidget employeeTree;
-    ASSERT_TRUE(LoadClassTree(QStringLiteral("ZlSpClass"), &listTree));
-    ASSERT_TRUE(LoadClassTree(QStringLiteral("ZlEmployeeClass"), &employeeTree));
+    ASSERT_TRUE(LoadClassTree(*dm_, QStringLiteral("ZlSpClass"), &listTree));
+    ASSERT_TRUE(LoadClassTree(*dm_, QStringLiteral("ZlEmployeeClass"), &employeeTree));
     const auto inList = [&](const QString& text) {
         return !listTree.findItems(text, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
     };

@@ -91,10 +91,10 @@ protected:
 };
 
 TEST_F(ColumnSettingsPageTest, ListsTheColumnsInTheOrderShownAndRenamesOnlyOnListPages) {
-    TfrmSetCol page(grid_.get(), true, "frmZlSp", dm_.get());
+    TfrmSetCol page(*dm_, grid_.get(), true, "frmZlSp");
     EXPECT_EQ(listed(page), QStringList({"x|规格|SPKG", "x|商品编码|SPCODE", "x|商品名称|SPNAME", " |单位|SPDW"}));
     EXPECT_FALSE(page.btnRename->isHidden());
-    TfrmSetCol queryPage(grid_.get(), false, "frmSXCHDetail", dm_.get());
+    TfrmSetCol queryPage(*dm_, grid_.get(), false, "frmSXCHDetail");
     EXPECT_TRUE(queryPage.btnRename->isHidden());
 
     page.btnNone->click();
@@ -129,7 +129,7 @@ TEST_F(ColumnSettingsPageTest, SavingSetsVisibilityAndStoresTitlesUnderThePageFl
     for (const Case& c : {Case{"frmZlSp", ""}, Case{"frmSXCH", "SXCH"}}) {
         SCOPED_TRACE(c.page);
         prompts_.clear();
-        TfrmSetCol page(grid_.get(), true, c.page, dm_.get());
+        TfrmSetCol page(*dm_, grid_.get(), true, c.page);
         EXPECT_EQ(page.flag(), c.flag);
         page.lView->topLevelItem(1)->setCheckState(0, Qt::Unchecked);  // SPCODE
         page.lView->topLevelItem(3)->setCheckState(0, Qt::Checked);    // SPDW
@@ -157,7 +157,7 @@ TEST_F(ColumnSettingsPageTest, SavingSetsVisibilityAndStoresTitlesUnderThePageFl
                                            "ZLSPINFO.SPNAME[SXCH]=商品名称"}));
 
     // Saving again changes the stored rows instead of adding more.
-    TfrmSetCol again(grid_.get(), true, "frmSXCH", dm_.get());
+    TfrmSetCol again(*dm_, grid_.get(), true, "frmSXCH");
     again.lView->setCurrentItem(again.lView->topLevelItem(2));
     prompts_.answerInput("名称");
     again.btnRename->click();
@@ -170,7 +170,7 @@ TEST_F(ColumnSettingsPageTest, SavingSetsVisibilityAndStoresTitlesUnderThePageFl
 }
 
 TEST_F(ColumnSettingsPageTest, NoOnSaveOrCloseChangesNothingAndQueryPagesStoreNoTitles) {
-    TfrmSetCol page(grid_.get(), true, "frmZlSp", dm_.get());
+    TfrmSetCol page(*dm_, grid_.get(), true, "frmZlSp");
     page.btnNone->click();
     prompts_.answerYesNo(false);
     page.btnSave->click();
@@ -178,7 +178,7 @@ TEST_F(ColumnSettingsPageTest, NoOnSaveOrCloseChangesNothingAndQueryPagesStoreNo
     page.btnClose->click();
     EXPECT_EQ(page.result(), QDialog::Rejected);
 
-    TfrmSetCol report(grid_.get(), false, "frmViewStock", dm_.get());
+    TfrmSetCol report(*dm_, grid_.get(), false, "frmViewStock");
     report.lView->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     prompts_.answerYesNo(true);
     report.btnSave->click();
@@ -192,17 +192,17 @@ TEST_F(ColumnSettingsPageTest, TheListPagesReachThePageThroughTheHook) {
     SetColumnSettingsHandler([&seen](DataGrid*, bool isEdit, const QString& pageName) {
         seen = pageName + (isEdit ? "+" : "-");
     });
-    EXPECT_TRUE(ShowColumnSettings(grid_.get(), true, "frmZlSp"));
+    EXPECT_TRUE(ShowColumnSettings(*dm_, grid_.get(), true, "frmZlSp"));
     SetColumnSettingsHandler({});
     EXPECT_EQ(seen, "frmZlSp+");
-    EXPECT_FALSE(ShowColumnSettings(nullptr, true, "frmZlSp"));
+    EXPECT_FALSE(ShowColumnSettings(*dm_, nullptr, true, "frmZlSp"));
 
     // Without a handler the page itself opens modally.
     whenModal<TfrmSetCol>([](TfrmSetCol* page) {
         EXPECT_EQ(page->windowTitle(), "表格列设置");
         page->btnClose->click();
     });
-    EXPECT_TRUE(ShowColumnSettings(grid_.get(), false, "frmViewStock"));
+    EXPECT_TRUE(ShowColumnSettings(*dm_, grid_.get(), false, "frmViewStock"));
 }
 
 TEST(LineGridColumnPage, HidesUncheckedColumnsAndShowsCheckedHiddenOnesAt70) {

@@ -27,12 +27,10 @@ protected:
         ASSERT_TRUE(SysOptions::createDefaultFile(session_.sysSetPath(), session_.AppPath));
         dm_ = std::make_unique<Tdm>(session_);
         dm_->ConnToLocalFireBird();
-        Tdm::setInstance(dm_.get());
         prompts_.clear();
     }
 
     void TearDown() override {
-        Tdm::setInstance(nullptr);
         dm_.reset();
     }
 

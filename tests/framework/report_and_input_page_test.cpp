@@ -23,7 +23,9 @@ namespace {
 
 class SampleReport : public TfrmBaseQueryLeftManager {
 public:
-    SampleReport() { setObjectName(QStringLiteral("frmSampleReport")); }
+    explicit SampleReport(Tdm& dm) : TfrmBaseQueryLeftManager(dm) {
+        setObjectName(QStringLiteral("frmSampleReport"));
+    }
     void RefreshRecord() override {
         ++refreshes;
         OpenMainData(
@@ -45,7 +47,7 @@ class ReportPageTest : public FrameworkDbTest {};
 
 TEST_F(ReportPageTest, GuardsRefuseAnEmptyResultWithTheirOwnWords) {
     insertGoods(120);
-    SampleReport page;
+    SampleReport page(*dm_);
     page.ensureCreated();
     EXPECT_EQ(page.pnlPage->lbTotal->text(), QStringLiteral("每页50条"));
     page.btnCount->click();  // "生成报表" runs the report
@@ -79,7 +81,7 @@ namespace {
 
 class SampleInput : public TfrmBaseBaseInfoInput {
 public:
-    SampleInput() {
+    explicit SampleInput(Tdm& dm) : TfrmBaseBaseInfoInput(dm) {
         setObjectName(QStringLiteral("frmEditSp"));
         name = new QLineEdit(this);
         note = new QPlainTextEdit(this);
@@ -119,7 +121,7 @@ class InputPageTest : public FrameworkDbTest {};
 TEST_F(InputPageTest, AddCycleStaysOpenForTheNextRecordWithTheNextCode) {
     insertGoods(9);
     session_.AutoSpCode = true;
-    SampleInput page;
+    SampleInput page(*dm_);
     page.AddRecord();
     EXPECT_FALSE(page.btnAdd->isEnabled());
     EXPECT_EQ(page.windowTitle(), QStringLiteral("新增记录"));
@@ -161,7 +163,7 @@ TEST_F(InputPageTest, AddCycleStaysOpenForTheNextRecordWithTheNextCode) {
 }
 
 TEST_F(InputPageTest, EditClosesAfterSavingAndViewRefuses) {
-    SampleInput page;
+    SampleInput page(*dm_);
     page.EditRecord(QStringLiteral("S00001"));
     EXPECT_EQ(page.windowTitle(), QStringLiteral("修改记录"));
     page.name->setText(QStringLiteral("苹果"));
@@ -177,7 +179,7 @@ TEST_F(InputPageTest, EditClosesAfterSavingAndViewRefuses) {
     EXPECT_EQ(prompts_.transcript(), QStringList{QStringLiteral("友情提示: 保存成功，即将关闭该窗口。")});
     EXPECT_EQ(page.result(), QDialog::Accepted);
 
-    SampleInput view;
+    SampleInput view(*dm_);
     view.ViewRecord(QStringLiteral("S00001"));
     EXPECT_EQ(view.windowTitle(), QStringLiteral("查看记录"));
     EXPECT_FALSE(view.name->isEnabled());

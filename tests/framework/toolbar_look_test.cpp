@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QToolButton>
 
+#include "core/session_state.h"
+#include "data/data_module.h"
 #include "framework/button_menu.h"
 #include "framework/data_manager_page.h"
 #include "widget_test_support.h"
@@ -35,6 +37,9 @@ protected:
     }
     QString theme_;
     QStringList paths_;
+    // The pages' data module; the toolbars never reach the database.
+    SessionState session_;
+    Tdm dm_{session_};
 };
 
 // With the theme scripts/setup.sh installs, and with a theme that is not there.
@@ -45,7 +50,7 @@ TEST_F(ToolbarLook, IconsBesideTheTextsWhereTheThemeHasThemTextsAloneElsewhere) 
     } cases[] = {{"breeze", true}, {"no-such-theme", false}};
     for (const auto& c : cases) {
         QIcon::setThemeName(QString::fromLatin1(c.theme));
-        TfrmBaseDataManager page;
+        TfrmBaseDataManager page(dm_);
         for (QToolButton* b : commands(page)) {
             SCOPED_TRACE(std::string(c.theme) + " " + b->objectName().toStdString());
             EXPECT_EQ(!b->icon().isNull(), c.icons);
@@ -58,7 +63,7 @@ TEST_F(ToolbarLook, IconsBesideTheTextsWhereTheThemeHasThemTextsAloneElsewhere) 
 // The master-data lists use their print button as "导入": it must not keep the printer's icon.
 TEST_F(ToolbarLook, TheImportButtonOfAListShowsTheImportIcon) {
     QIcon::setThemeName(QStringLiteral("breeze"));
-    TfrmBaseDataManager page;
+    TfrmBaseDataManager page(dm_);
     MakeImportCommand(page.btnPrint);
     EXPECT_EQ(page.btnPrint->text(), QStringLiteral("导入"));
     EXPECT_EQ(page.btnPrint->icon().name(), QStringLiteral("document-import"));

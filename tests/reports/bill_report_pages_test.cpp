@@ -55,11 +55,9 @@ protected:
     void SetUp() override {
         widgetTestApp();
         BillReportFixture::SetUp();
-        Tdm::setInstance(dm_.get());
     }
     void TearDown() override {
         ReportFilterRow::setChooser({});
-        Tdm::setInstance(nullptr);
         BillReportFixture::TearDown();
     }
 };

@@ -69,10 +69,8 @@ protected:
     void SetUp() override {
         widgetTestApp();
         IssueFixture::SetUp();
-        Tdm::setInstance(dm_.get());
     }
     void TearDown() override {
-        Tdm::setInstance(nullptr);
         IssueFixture::TearDown();
     }
 };

@@ -54,11 +54,9 @@ protected:
     void SetUp() override {
         app();
         ReportFixture::SetUp();
-        Tdm::setInstance(dm_.get());
     }
     void TearDown() override {
         ReportFilterRow::setChooser({});
-        Tdm::setInstance(nullptr);
         ReportFixture::TearDown();
     }
 };

@@ -86,12 +86,10 @@ int main(int argc, char* argv[]) {
     int code = 0;
     {
         Tdm dm(session);
-        Tdm::setInstance(&dm);
         try {
             dm.ConnToLocalFireBird();
             dm.InitVar();
         } catch (const std::exception& e) {
-            Tdm::setInstance(nullptr);
             return fail(QString::fromUtf8(e.what()));
         }
         const QString what = args.size() > 3 ? args.at(3) : QString();
@@ -99,7 +97,6 @@ int main(int argc, char* argv[]) {
         const int tab = what.toInt(&isTab);
         if (isTab) session.iDefaultUI = tab;
         if (LoginService(dm).login(QStringLiteral("管理员"), QString()) != LoginService::Result::LoggedIn) {
-            Tdm::setInstance(nullptr);
             return fail(QStringLiteral("the built-in operator could not log in"));
         }
         session.HelpTip = false;
@@ -154,7 +151,6 @@ int main(int argc, char* argv[]) {
             else
                 std::printf("%s %dx%d\n", picture.toLocal8Bit().constData(), shown->width(), shown->height());
         }
-        Tdm::setInstance(nullptr);
     }
     for (const QString& line : messages.transcript()) std::fprintf(stderr, "%s\n", line.toLocal8Bit().constData());
     setPrompter(nullptr);
