@@ -3,6 +3,8 @@
 // boundaries; a failure undoes its whole group.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/decimal.h"
 #include "data/fb/block_batch.h"
 #include "data/fb/immediate.h"
@@ -109,6 +111,36 @@ TEST_F(FbBlockBatch, CountsTheRowsTheStatementChangedAndUndoesAFailedGroup) {
     EXPECT_EQ(stored.value(0, 1).value<Decimal>(), Decimal::fromInt(3));
     EXPECT_EQ(stored.value(1, 1).value<Decimal>(), Decimal::fromInt(1));
     EXPECT_EQ(stored.value(2, 1).value<Decimal>(), Decimal::fromInt(3));
+}
+
+// Values are found by parameter name whatever its case; a value missing from a row or a call
+// is refused with the parameter's name and writes nothing (never a NULL in its place).
+TEST_F(FbBlockBatch, MatchesNamesWithoutCaseAndRefusesAMissingValue) {
+    fb::Transaction tx(con);
+    EXPECT_EQ(insert.run(tx, {{{"CODE", "a"}, {"Name", "n"}, {"qty", number("1")}, {"N", 1}}}), 1);
+    fb::executeNamedImmediate(tx, "UPDATE T SET NAME = :sName WHERE CODE = :sCode",
+                              {{"SNAME", "改"}, {"scode", "a"}});
+
+    const auto refusal = [](const std::function<void()>& call) {
+        try {
+            call();
+        } catch (const fb::Error& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return QString();
+    };
+    EXPECT_TRUE(refusal([&] {
+                    insert.run(tx, {{{"code", "b"}, {"name", "n"}, {"n", 1}}});
+                }).contains("参数 :QTY 没有赋值。"));
+    EXPECT_TRUE(refusal([&] {
+                    fb::executeNamedImmediate(tx, "UPDATE T SET NAME = :sName WHERE CODE = :sCode",
+                                              {{"sCode", "a"}});
+                }).contains("参数 :SNAME 没有赋值。"));
+    tx.commit();
+
+    const DataSet stored = con.query("SELECT CODE, NAME FROM T");
+    ASSERT_EQ(stored.rowCount(), 1);
+    EXPECT_EQ(stored.value(0, 1).toString(), "改");
 }
 
 TEST(FbBlockBatchPacking, UnpacksWhatItPacksAndRefusesATruncatedPack) {

@@ -12,8 +12,7 @@ namespace {
 constexpr int kLengthDigits = 5;
 
 QVariant valueOf(const QVariantMap& row, const QString& upperName) {
-    for (auto it = row.constBegin(); it != row.constEnd(); ++it)
-        if (it.key().toUpper() == upperName) return it.value();
+    if (auto value = NamedSql::valueOf(row, upperName)) return *value;
     detail::throwOwn(QStringLiteral("参数 :%1 没有赋值。").arg(upperName));
 }
 

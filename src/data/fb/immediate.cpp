@@ -219,14 +219,9 @@ QVariantList executeNamedImmediate(Transaction& tx, const QString& namedSql, con
     const NamedSql named = NamedSql::parse(namedSql);
     QVector<KindedValue> values;
     for (const QString& name : named.positions) {
-        QVariant value;
-        bool found = false;
-        for (auto it = params.constBegin(); it != params.constEnd() && !found; ++it) {
-            if (it.key().toUpper() != name) continue;
-            value = it.value();
-            found = true;
-        }
-        if (!found) detail::throwOwn(QStringLiteral("参数 :%1 没有赋值。").arg(name));
+        const std::optional<QVariant> given = NamedSql::valueOf(params, name);
+        if (!given) detail::throwOwn(QStringLiteral("参数 :%1 没有赋值。").arg(name));
+        const QVariant& value = *given;
         ValueKind kind = ValueKind::Text;
         if (value.metaType() == QMetaType::fromType<Decimal>()) {
             kind = ValueKind::Number;

@@ -95,4 +95,10 @@ NamedSql NamedSql::parse(const QString& sql) {
     return out;
 }
 
+std::optional<QVariant> NamedSql::valueOf(const QVariantMap& params, const QString& upperName) {
+    for (auto it = params.constBegin(); it != params.constEnd(); ++it)
+        if (it.key().toUpper() == upperName) return it.value();
+    return std::nullopt;
+}
+
 }  // namespace fb

@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <optional>
 
 namespace fb {
 
@@ -17,6 +19,10 @@ struct NamedSql {
 
     // Throws fb::Error for a bare "?" outside literals (placeholders must be named).
     static NamedSql parse(const QString& sql);
+
+    // The value given for a parameter (its name in upper case, as in positions), the keys of
+    // params matched without regard to case; nullopt when none is given.
+    static std::optional<QVariant> valueOf(const QVariantMap& params, const QString& upperName);
 };
 
 }  // namespace fb

@@ -35,16 +35,6 @@ QString packedVariable(int n, const MessageField& f) {
     return QStringLiteral("COALESCE(LPAD(OCTET_LENGTH(%1), 5, '0') || %1, '-0001')").arg(bytes);
 }
 
-QVariant valueOf(const QVariantMap& params, const QString& upperName, bool* found) {
-    for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
-        if (it.key().toUpper() != upperName) continue;
-        *found = true;
-        return it.value();
-    }
-    *found = false;
-    return {};
-}
-
 // Unpacks one chunk of rows into the set.
 void appendRows(DataSet& set, const QVector<MessageField>& columns, const QByteArray& chunk) {
     int pos = 0;
@@ -153,9 +143,9 @@ std::optional<DataSet> PackedPage::read(Transaction& tx, const QVariantMap& para
         } else if (name == kSkipName) {
             values.append(qMax(0, skip));
         } else {
-            bool found = false;
-            values.append(valueOf(params, name, &found));
-            if (!found) return std::nullopt;
+            const std::optional<QVariant> value = NamedSql::valueOf(params, name);
+            if (!value) return std::nullopt;
+            values.append(*value);
         }
     }
     const QVariantList answer = call_->run(tx, values);
