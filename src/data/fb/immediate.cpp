@@ -1,5 +1,7 @@
 #include "data/fb/immediate.h"
 
+#include <limits>
+
 #include "core/decimal.h"
 #include "data/fb/fb_api.h"
 #include "data/fb/named_sql.h"
@@ -95,6 +97,18 @@ QVariantList runImmediate(Transaction& tx, const QString& sql, Layouts& layouts,
 }
 
 }  // namespace
+
+ValueKind kindOf(const QVariant& value) {
+    if (value.metaType() == QMetaType::fromType<Decimal>()) return ValueKind::Number;
+    const int type = value.metaType().id();
+    if (type == QMetaType::Int) return ValueKind::Integer;
+    if (type == QMetaType::LongLong) {
+        const qlonglong n = value.toLongLong();
+        if (n >= std::numeric_limits<qint32>::min() && n <= std::numeric_limits<qint32>::max())
+            return ValueKind::Integer;
+    }
+    return ValueKind::Text;
+}
 
 bool overNetwork(const Transaction& tx) { return tx.core() && tx.core()->attachment->params.isRemote(); }
 
@@ -221,14 +235,7 @@ QVariantList executeNamedImmediate(Transaction& tx, const QString& namedSql, con
     for (const QString& name : named.positions) {
         const std::optional<QVariant> given = NamedSql::valueOf(params, name);
         if (!given) detail::throwOwn(QStringLiteral("参数 :%1 没有赋值。").arg(name));
-        const QVariant& value = *given;
-        ValueKind kind = ValueKind::Text;
-        if (value.metaType() == QMetaType::fromType<Decimal>()) {
-            kind = ValueKind::Number;
-        } else if (value.metaType().id() == QMetaType::Int || value.metaType().id() == QMetaType::LongLong) {
-            kind = ValueKind::Integer;
-        }
-        values.append(KindedValue{kind, value});
+        values.append(KindedValue{kindOf(*given), *given});
     }
     return executeImmediate(tx, named.text, values, outputs, outputBytes);
 }

@@ -25,6 +25,11 @@ struct KindedValue {
     QVariant value;  // invalid: NULL
 };
 
+// The kind a value is sent as when the caller does not say: a Decimal a number, an integer that
+// fits INTEGER an integer, anything else text, which the engine converts to the parameter's type
+// (dates as "yyyy-MM-dd").
+ValueKind kindOf(const QVariant& value);
+
 // True when the transaction's connection goes to a server, where every call is a round trip (and
 // not to the embedded engine, where a call costs nothing but the work itself).
 bool overNetwork(const Transaction& tx);
@@ -39,9 +44,8 @@ bool overNetwork(const Transaction& tx);
 QVariantList executeImmediate(Transaction& tx, const QString& sql, const QVector<KindedValue>& params,
                               const QVector<ValueKind>& outputs = {}, int outputBytes = kMaxBytes);
 
-// As executeImmediate for a statement with named parameters (":sCode"). A value's kind follows its
-// type: Decimal a number, integers an integer, anything else text, which the engine converts to
-// the parameter's type (dates as "yyyy-MM-dd").
+// As executeImmediate for a statement with named parameters (":sCode"), each value sent as its
+// kindOf.
 QVariantList executeNamedImmediate(Transaction& tx, const QString& namedSql, const QVariantMap& params,
                                    const QVector<ValueKind>& outputs = {}, int outputBytes = kMaxBytes);
 

@@ -69,7 +69,6 @@ PackedPage::PackedPage(Transaction& tx, const QString& sql) {
             if (!prepared.isSelect()) return;
             prepared.describe(&inputs, &outputs_);
         }
-        if (!packableShape(inputs, outputs_)) return;
         const NamedSql named = NamedSql::parse(windowed);
         const QString block = blockSql(named.text, inputs, outputs_);
         if (block.isEmpty()) return;

@@ -88,8 +88,8 @@ struct StatementCore {
                          .arg(named.positions.size())
                          .arg(inFields.size()));
         for (int i = 0; i < inFields.size(); ++i) inFields[i].name = named.names.value(nameIndex(named.positions[i]));
-        if (outMeta) {
         for (int i = 0; i < declaredInputs.size(); ++i) declaredInputs[i].name = inFields.value(i).name;
+        if (outMeta) {
             outFields = readFields(outMeta, true);
             outBuffer.fill('\0', static_cast<int>(call([&](ThrowStatusWrapper* st) { return outMeta->getMessageLength(st); })));
         }

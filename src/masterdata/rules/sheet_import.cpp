@@ -9,7 +9,6 @@
 #include "core/prompter.h"
 #include "core/session_state.h"
 #include "data/data_module.h"
-#include "core/decimal.h"
 #include "data/fb/block_batch.h"
 #include "data/fb/immediate.h"
 #include "data/fb/statement.h"
@@ -118,18 +117,14 @@ std::optional<int> SheetImport::Import(const ImportSheet& sheet, const ImportSel
 
 namespace {
 
-// How a column's values travel in a block: as the kind of the first value it holds (texts, dates
-// and times as text, which the engine converts to the column's type).
+// How a column's values travel in a block: as the kind of the first value it holds (fb::kindOf).
 QHash<QString, fb::ValueKind> valueKinds(const QVector<QVariantMap>& rows) {
     QHash<QString, fb::ValueKind> kinds;
     QSet<QString> decided;
     for (const QVariantMap& row : rows) {
         for (auto it = row.constBegin(); it != row.constEnd(); ++it) {
             if (decided.contains(it.key())) continue;
-            fb::ValueKind kind = fb::ValueKind::Text;
-            if (it.value().metaType() == QMetaType::fromType<Decimal>()) kind = fb::ValueKind::Number;
-            else if (it.value().metaType().id() == QMetaType::Int) kind = fb::ValueKind::Integer;
-            kinds.insert(it.key(), kind);
+            kinds.insert(it.key(), fb::kindOf(it.value()));
             if (it.value().isValid() && !it.value().isNull()) decided.insert(it.key());
         }
     }
