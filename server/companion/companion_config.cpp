@@ -136,8 +136,23 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     const QCommandLineOption backupTimeout(QStringLiteral("backup-timeout"),
                                            QStringLiteral("一次备份最长的秒数（默认 3600）。"),
                                            QStringLiteral("seconds"));
+    const QCommandLineOption init(QStringLiteral("init"),
+                                  QStringLiteral("管理：建立数据目录（账套登记表、账套模板、属主 firebird 和权限）后退出。"));
+    const QCommandLineOption list(QStringLiteral("list"), QStringLiteral("管理：列出服务器上登记的账套后退出。"));
+    const QCommandLineOption newSet(QStringLiteral("new-account-set"),
+                                    QStringLiteral("管理：用账套模板在服务器上建立新账套并登记后退出。"),
+                                    QStringLiteral("名称"));
+    const QCommandLineOption note(QStringLiteral("note"), QStringLiteral("与 --new-account-set 同用：账套说明。"),
+                                  QStringLiteral("说明"));
+    const QCommandLineOption removeSet(
+        QStringLiteral("remove-account-set"),
+        QStringLiteral("管理：删除服务器上的账套（文件和登记），需要账套密码；正在使用的账套不能删除。"),
+        QStringLiteral("名称"));
+    const QCommandLineOption yes(QStringLiteral("yes"),
+                                 QStringLiteral("与 --remove-account-set 同用：不再询问是否删除。"));
     parser.addOptions({help, config, dataDir, backupDir, workDir, listen, port, idle, request, maxConnections,
-                       maxPerClient, allow, fbServer, fbUser, fbPassword, gbak, fbsvcmgr, backupTimeout});
+                       maxPerClient, allow, fbServer, fbUser, fbPassword, gbak, fbsvcmgr, backupTimeout, init, list,
+                       newSet, note, removeSet, yes});
     if (!parser.parse(arguments)) return failed(parser.errorText());
     if (parser.isSet(help)) {
         message_ = parser.helpText();
@@ -146,6 +161,26 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
     if (!parser.positionalArguments().isEmpty())
         return failed(
             QStringLiteral("多余的参数：%1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
+    const int commands =
+        int(parser.isSet(init)) + int(parser.isSet(list)) + int(parser.isSet(newSet)) + int(parser.isSet(removeSet));
+    if (commands > 1)
+        return failed(QStringLiteral("--init、--list、--new-account-set 和 --remove-account-set 一次只能用一个。"));
+    if (parser.isSet(init)) config_.command = CompanionConfig::Command::Init;
+    if (parser.isSet(list)) config_.command = CompanionConfig::Command::List;
+    if (parser.isSet(newSet)) {
+        config_.command = CompanionConfig::Command::NewAccountSet;
+        config_.accountSetName = parser.value(newSet);
+    }
+    if (parser.isSet(removeSet)) {
+        config_.command = CompanionConfig::Command::RemoveAccountSet;
+        config_.accountSetName = parser.value(removeSet);
+    }
+    if (parser.isSet(note) && config_.command != CompanionConfig::Command::NewAccountSet)
+        return failed(QStringLiteral("--note 只能与 --new-account-set 同用。"));
+    if (parser.isSet(yes) && config_.command != CompanionConfig::Command::RemoveAccountSet)
+        return failed(QStringLiteral("--yes 只能与 --remove-account-set 同用。"));
+    config_.accountSetNote = parser.value(note);
+    config_.assumeYes = parser.isSet(yes);
 
     const DataHome home = DataHome::ofThisProgram();
     const QDir programDir(home.programFolder());
@@ -240,6 +275,9 @@ CompanionConfigLoader::Outcome CompanionConfigLoader::load(const QStringList& ar
 // Checks the folders and the password file before the service listens.
 bool CompanionConfigLoader::finish() {
     CompanionConfig& c = config_;
+    // --init lays the data folder out itself.
+    if (c.command == CompanionConfig::Command::Init && !QDir().mkpath(c.dataDir))
+        return fail(QStringLiteral("无法建立数据目录：%1").arg(c.dataDir));
     const QFileInfo data(c.dataDir);
     if (!data.isDir()) return fail(QStringLiteral("数据目录不存在：%1").arg(c.dataDir));
     c.dataDir = data.canonicalFilePath();

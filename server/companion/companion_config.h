@@ -33,6 +33,13 @@ struct CompanionConfig {
     QString fbsvcmgrProgram = QStringLiteral("fbsvcmgr");
     int backupTimeoutMs = 60 * 60 * 1000;
 
+    // Instead of serving: the administration of the account sets on this host (account_set_admin.h).
+    enum class Command { Serve, Init, List, NewAccountSet, RemoveAccountSet };
+    Command command = Command::Serve;
+    QString accountSetName;  // --new-account-set, --remove-account-set
+    QString accountSetNote;  // --note
+    bool assumeYes = false;  // --yes: no question before removing
+
     bool backupConfigured() const { return !firebirdServer.isEmpty() && !firebirdPasswordFile.isEmpty(); }
     bool allows(const QHostAddress& peer) const;
 };

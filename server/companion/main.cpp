@@ -9,7 +9,9 @@
 #include <csignal>
 #include <cstdio>
 
+#include "account_set_admin.h"
 #include "companion_config.h"
+#include "core/data_home.h"
 #include "companion_server.h"
 #include "work_folder.h"
 
@@ -56,6 +58,9 @@ int main(int argc, char* argv[]) {
             break;
     }
     CompanionConfig config = loader.config();
+    // The administration of the account sets runs once, on this host, and ends.
+    if (config.command != CompanionConfig::Command::Serve)
+        return AccountSetAdmin(config, DataHome::ofThisProgram().programFolder() + QStringLiteral("data")).run();
 
     // Declared before the server, so that it is removed after every session and backup has stopped.
     WorkFolder work(config.workDir);

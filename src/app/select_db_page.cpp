@@ -10,6 +10,7 @@
 #include "core/date_utils.h"
 #include "core/session_state.h"
 #include "data/account_set_registry.h"
+#include "settings/connection_kind_dialog.h"
 #include "settings/net_config_dialog.h"
 #include "settings/yun_config_dialog.h"
 
@@ -59,12 +60,16 @@ TfrmSelectDB::TfrmSelectDB(AccountSetRegistry& registry, SessionState& session, 
     for (QPushButton* b : {btnIn, btnNew, btnDel, btnMod}) buttons->addWidget(b);
     btnIn->setDefault(true);
     buttons->addStretch(1);
+    btnNetSet = makeButton(this, "btnNetSet", QStringLiteral("网络设置"),
+                           QStringLiteral("设置本机使用单机版、网络版还是云端服务器，以及服务器的地址，下次启动时生效"));
+    buttons->addWidget(btnNetSet);
     layout->addLayout(buttons);
 
     connect(btnIn, &QPushButton::clicked, this, &TfrmSelectDB::btnInClick);
     connect(btnNew, &QPushButton::clicked, this, &TfrmSelectDB::btnNewClick);
     connect(btnDel, &QPushButton::clicked, this, &TfrmSelectDB::btnDelClick);
     connect(btnMod, &QPushButton::clicked, this, &TfrmSelectDB::btnModClick);
+    connect(btnNetSet, &QPushButton::clicked, this, &TfrmSelectDB::btnNetSetClick);
     connect(DBGrid, &QTableWidget::cellDoubleClicked, this, [this] { btnInClick(); });
 }
 
@@ -151,6 +156,11 @@ void TfrmSelectDB::btnDelClick() {
 }
 
 void TfrmSelectDB::btnModClick() { registry_.changePassword(selectedRow()); }
+
+void TfrmSelectDB::btnNetSetClick() {
+    TfrmConnectionKind dialog(session_.sysSetPath(), this);
+    dialog.exec();
+}
 
 void TfrmSelectDB::done(int result) {
     // Closed without a choice: the registry connection is not needed any more.

@@ -32,6 +32,7 @@ public:
     QPushButton* btnNew = nullptr;
     QPushButton* btnDel = nullptr;
     QPushButton* btnMod = nullptr;
+    QPushButton* btnNetSet = nullptr;
 
     // Grid columns: ID hidden, then name, date and note.
     enum Column { ColId, ColName, ColDate, ColNote, ColumnCount };
@@ -44,6 +45,7 @@ private:
     void btnNewClick();
     void btnDelClick();
     void btnModClick();
+    void btnNetSetClick();
     void fillGrid();
     void showServerSettings(bool cloud);
 

@@ -17,6 +17,7 @@
 #include "core/sysset_ini.h"
 #include "data/account_set_registry.h"
 #include "data/data_module.h"
+#include "data/fb/call_deadline.h"
 #include "settings/net_config_dialog.h"
 #include "settings/rules/server_config.h"
 #include "settings/yun_config_dialog.h"
@@ -135,6 +136,9 @@ void Startup::readConnectionKind() {
     const SysSetIni ini(session_.sysSetPath());
     if (ini.hasSection(QStringLiteral("SysSet")))
         session_.DBType = ini.readInteger(QStringLiteral("SysSet"), QStringLiteral("DBType"), kDBTypeStandalone);
+    // Every call to a database server, from the registry on, waits at most this long.
+    const int serverWait = SysOptions::load(ini, session_.AppPath).ServerWaitSeconds;
+    fb::setServerCallDeadline(std::chrono::seconds(serverWait));
 }
 
 int Startup::runModal(QDialog& dialog) { return dialog.exec(); }

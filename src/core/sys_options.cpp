@@ -55,6 +55,7 @@ const KeySpec kKeys[] = {
     flagKey("SysSet", "SameSpKg", &SysOptions::SameSpKg),
     integerKey("SysSet", "iPageSize", &SysOptions::iPageSize),
     integerKey("SysSet", "WriteWaitSeconds", &SysOptions::WriteWaitSeconds),
+    integerKey("SysSet", "ServerWaitSeconds", &SysOptions::ServerWaitSeconds),
     flagKey("SysSet", "iPage", &SysOptions::iPage),
     integerKey("SysSet", "PageCount", &SysOptions::PageCount),
     integerKey("SysSet", "iDefaultUI", &SysOptions::iDefaultUI),
@@ -174,6 +175,8 @@ SysOptions SysOptions::load(const SysSetIni& ini, const QString& appPath)
         options.iPageSize = fallback.iPageSize;
     if (options.WriteWaitSeconds < 1 || options.WriteWaitSeconds > 300)
         options.WriteWaitSeconds = fallback.WriteWaitSeconds;
+    if (options.ServerWaitSeconds < 5 || options.ServerWaitSeconds > 600)
+        options.ServerWaitSeconds = fallback.ServerWaitSeconds;
     return options;
 }
 

@@ -34,6 +34,7 @@ struct SysOptions {
     bool SameSpKg = false;
     int iPageSize = 50;             // positive
     int WriteWaitSeconds = 10;      // 1..300: how long a write waits for rows other workstations hold
+    int ServerWaitSeconds = 30;     // 5..600: how long one call to a database server may take
     bool iPage = false;
     int PageCount = 100;
     int iDefaultUI = 1;             // 0..3
@@ -64,7 +65,8 @@ struct SysOptions {
 
     // Reads the file; missing keys and bad values (not a number, out of range, not a display
     // format, PWD not Base64) take their defaults. FontSize is kept within 8..22; an iDefaultUI
-    // outside 0..3, an iPageSize below 1 or a WriteWaitSeconds outside 1..300 takes the default.
+    // outside 0..3, an iPageSize below 1, a WriteWaitSeconds outside 1..300 or a ServerWaitSeconds
+    // outside 5..600 takes the default.
     static SysOptions load(const QString& iniPath, const QString& appPath);
     static SysOptions load(const SysSetIni& ini, const QString& appPath);
 

@@ -40,14 +40,26 @@ void AccountSetConnection::reconnect() {
     ensureOpen();
 }
 
+void AccountSetConnection::dropIfCut(const fb::Error& e) {
+    // The server did not answer within the deadline: the connection was cut. Trying again at once
+    // would wait as long again, so the error goes to the operator, and the next action connects anew.
+    if (e.isServerTimeout()) connection_.close();
+}
+
 void AccountSetConnection::run(const std::function<void(fb::Connection&)>& request) {
     ensureOpen();
     try {
         request(connection_);
     } catch (const fb::Error& e) {
-        if (!e.isConnectionLost()) throw;
+        dropIfCut(e);
+        if (!e.isConnectionLost() || e.isServerTimeout()) throw;
         reconnect();
-        request(connection_);
+        try {
+            request(connection_);
+        } catch (const fb::Error& again) {
+            dropIfCut(again);
+            throw;
+        }
     }
 }
 
@@ -59,13 +71,20 @@ void AccountSetConnection::inTransaction(const std::function<void(fb::Transactio
             tx.emplace(connection_, fb::Transaction::Access::ReadWrite, lockWaitSeconds);
             work(*tx);
         } catch (const fb::Error& e) {
-            // Nothing of an uncommitted transaction survives a lost connection: run it again.
-            if (attempt > 0 || !e.isConnectionLost()) throw;
             tx.reset();
+            dropIfCut(e);
+            // Nothing of an uncommitted transaction survives a lost connection: run it again.
+            if (attempt > 0 || !e.isConnectionLost() || e.isServerTimeout()) throw;
             reconnect();
             continue;
         }
-        tx->commit();
+        try {
+            tx->commit();
+        } catch (const fb::Error& e) {
+            tx.reset();
+            dropIfCut(e);
+            throw;
+        }
         return;
     }
 }

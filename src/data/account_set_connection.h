@@ -15,7 +15,9 @@ class Transaction;
 
 // The connection to the open account set (fdCon) and the rules of its life:
 // - every request passes run(): a connection put off line is opened again first, and a request
-//   refused because the connection was lost is repeated once on a new connection;
+//   refused because the connection was lost is repeated once on a new connection; a request cut
+//   because the server did not answer within the call deadline (fb::Error::isServerTimeout) is not
+//   repeated: the connection is closed and the next request opens it again;
 // - after kOfflineAfterSeconds without keyboard or mouse input the connection is put off line
 //   (closed, holding nothing on the server; results already fetched stay in memory).
 class AccountSetConnection {
@@ -57,6 +59,7 @@ public:
 
 private:
     void ensureOpen();
+    void dropIfCut(const fb::Error& e);
     void reconnect();
 
     fb::Connection connection_;

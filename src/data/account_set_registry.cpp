@@ -202,25 +202,30 @@ void AccountSetRegistry::addRow(const QString& name, const QString& note) {
                   {QStringLiteral("sNote"), note}});
 }
 
+QString AccountSetRegistry::newNameWarning(NameCheck check) {
+    switch (check) {
+    case NameCheck::Empty: return QStringLiteral("请输入账套名称，请使用数字或字母。");
+    case NameCheck::Reserved: return QStringLiteral("该名称为系统内置账套，不能使用这个名称，请重新输入。");
+    case NameCheck::Unusable: return QStringLiteral("账套名称不能含有 \\ / : * ? \" < > | 等字符，请使用数字或字母。");
+    case NameCheck::Ok: break;
+    }
+    return QString();
+}
+
 AccountSetRegistry::CreateResult AccountSetRegistry::createAccountSet(const QString& name, const QString& note) {
     const QString n = name.trimmed();
-    switch (checkName(n)) {
-    case NameCheck::Empty: ShowWarning(QStringLiteral("请输入账套名称，请使用数字或字母。")); return CreateResult::NameMissing;
-    case NameCheck::Reserved:
-        ShowWarning(QStringLiteral("该名称为系统内置账套，不能使用这个名称，请重新输入。"));
-        return CreateResult::NameRejected;
-    case NameCheck::Unusable:
-        ShowWarning(QStringLiteral("账套名称不能含有 \\ / : * ? \" < > | 等字符，请使用数字或字母。"));
-        return CreateResult::NameRejected;
-    case NameCheck::Ok: break;
+    const NameCheck check = checkName(n);
+    if (check != NameCheck::Ok) {
+        ShowWarning(newNameWarning(check));
+        return check == NameCheck::Empty ? CreateResult::NameMissing : CreateResult::NameRejected;
     }
     const QString target = accountSetFile(n);
     if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
-        ShowWarning(QStringLiteral("该账套文件已存在，请重新输入。"));
+        ShowWarning(existsText());
         return CreateResult::Exists;
     }
     if (!managementAllowed() || !QFile::copy(session_.dataDir() + kTemplateFile, target)) {
-        ShowError(QStringLiteral("建立账套失败。"));
+        ShowError(createFailedText());
         return CreateResult::Failed;
     }
     // The template may be read-only; the new account set must be writable.
@@ -230,10 +235,10 @@ AccountSetRegistry::CreateResult AccountSetRegistry::createAccountSet(const QStr
     } catch (const std::exception& e) {
         // Without its row the copy would only block the name: take it away again.
         QFile::remove(target);
-        ShowError(QStringLiteral("建立账套失败。") + errorText(e));
+        ShowError(createFailedText() + errorText(e));
         return CreateResult::Failed;
     }
-    ShowInfo(QStringLiteral("建立账套成功。"));
+    ShowInfo(createdText());
     return CreateResult::Created;
 }
 
@@ -254,28 +259,27 @@ bool AccountSetRegistry::deleteAccountSet(int row) {
     // Only a plain account set of the data folder is ever deleted: never the template, the
     // registry or a file a crafted name points to.
     switch (checkName(name)) {
-    case NameCheck::Reserved: ShowWarning(QStringLiteral("该名称为系统内置账套，不能删除。")); return false;
+    case NameCheck::Reserved: ShowWarning(deleteReservedText()); return false;
     case NameCheck::Empty:
-    case NameCheck::Unusable: ShowError(QStringLiteral("账套名称无效，删除失败。")); return false;
+    case NameCheck::Unusable: ShowError(deleteInvalidText()); return false;
     case NameCheck::Ok: break;
     }
     const QString file = accountSetFile(name);
     if (!QFileInfo(file).isFile()) {
-        ShowError(QStringLiteral("当前选中的账套文件不存在，删除失败。"));
+        ShowError(deleteMissingText());
         return false;
     }
-    if (!AskYesNo(QStringLiteral("是否真的要删除当前选中的账套文件：[ ") + name + QStringLiteral(" ]"))) return false;
+    if (!AskYesNo(deleteQuestion(name))) return false;
     QString typed;
-    if (!prompter().inputPassword(kPasswordCaption, QStringLiteral("输入账套密码:(默认为 %1)").arg(defaultPassword()), typed))
-        return false;
+    if (!prompter().inputPassword(kPasswordCaption, deletePasswordPrompt(defaultPassword()), typed)) return false;
     const AccountSetEntry e = entry(row);
     if (!PasswordHash::verify(e.password.trimmed(), typed.trimmed())) {
-        ShowWarning(QStringLiteral("您提供的账套密码不正确，不能删除。"));
+        ShowWarning(wrongPasswordText());
         return false;
     }
     try {
         if (!QFile::remove(file)) {
-            ShowError(QStringLiteral("删除账套失败。"));
+            ShowError(deleteFailedText());
             return false;
         }
         con_.execute(QStringLiteral("DELETE FROM MUTILDBTABLE WHERE ID=:iID"), {{QStringLiteral("iID"), e.id}});

@@ -97,6 +97,24 @@ public:
     // Whether a typed name can become the file <name>.FDB directly inside the data folder.
     enum class NameCheck { Ok, Empty, Reserved, Unusable };
     static NameCheck checkName(const QString& trimmedName);
+    // The warning a new account set's name gets for each refusal (empty for Ok); the server's
+    // administration (ximo-companion --new-account-set) says the same.
+    static QString newNameWarning(NameCheck check);
+    // The other texts of creating and deleting, shared with the server's administration.
+    static QString existsText() { return QStringLiteral("该账套文件已存在，请重新输入。"); }
+    static QString createdText() { return QStringLiteral("建立账套成功。"); }
+    static QString createFailedText() { return QStringLiteral("建立账套失败。"); }
+    static QString deleteQuestion(const QString& name) {
+        return QStringLiteral("是否真的要删除当前选中的账套文件：[ ") + name + QStringLiteral(" ]");
+    }
+    static QString deletePasswordPrompt(const QString& defaultPassword) {
+        return QStringLiteral("输入账套密码:(默认为 %1)").arg(defaultPassword);
+    }
+    static QString wrongPasswordText() { return QStringLiteral("您提供的账套密码不正确，不能删除。"); }
+    static QString deleteMissingText() { return QStringLiteral("当前选中的账套文件不存在，删除失败。"); }
+    static QString deleteReservedText() { return QStringLiteral("该名称为系统内置账套，不能删除。"); }
+    static QString deleteInvalidText() { return QStringLiteral("账套名称无效，删除失败。"); }
+    static QString deleteFailedText() { return QStringLiteral("删除账套失败。"); }
 
     // Hands the registry connection to the data module (Tdm::adoptRegistryConnection).
     fb::Connection releaseConnection();

@@ -16,7 +16,8 @@ constexpr int kCloseWaitMs = 3000;
 // One connection with bounded, blocking waits. Every failure leaves its text in error().
 class CompanionConnection {
 public:
-    CompanionConnection(const QString& host, quint16 port) : host_(host.trimmed()), port_(port) {}
+    CompanionConnection(const QString& host, quint16 port, CompanionClient::StopRequested stop = {})
+        : host_(host.trimmed()), port_(port), stop_(std::move(stop)) {}
     ~CompanionConnection() { socket_.abort(); }
 
     const QString& error() const { return error_; }
@@ -24,7 +25,12 @@ public:
 
     bool open(int timeoutMs) {
         socket_.connectToHost(host_, port_);
-        if (socket_.waitForConnected(timeoutMs)) return true;
+        const QDeadlineTimer deadline(timeoutMs);
+        while (!socket_.waitForConnected(slice(deadline))) {
+            if (stopped()) return false;
+            if (socket_.state() == QAbstractSocket::UnconnectedState || deadline.hasExpired()) break;
+        }
+        if (socket_.state() == QAbstractSocket::ConnectedState) return true;
         const QString reason = socket_.error() == QAbstractSocket::SocketTimeoutError ||
                                        socket_.state() != QAbstractSocket::UnconnectedState
                                    ? QStringLiteral("连接超时")
@@ -37,7 +43,9 @@ public:
         socket_.write(line + proto::kLineEnd);
         const QDeadlineTimer deadline(timeoutMs);
         while (socket_.bytesToWrite() > 0) {
-            if (!socket_.waitForBytesWritten(int(deadline.remainingTime())))
+            if (socket_.waitForBytesWritten(slice(deadline))) continue;
+            if (stopped()) return false;
+            if (deadline.hasExpired() || socket_.state() != QAbstractSocket::ConnectedState)
                 return fail(deadline.hasExpired() ? timeoutText() : disconnectedText());
         }
         return true;
@@ -96,13 +104,31 @@ public:
         return false;
     }
     void replaceError(const QString& text) { error_ = text; }
+    bool wasStopped() const { return stopped_; }
 
 private:
+    // One wait at a time is at most kStopCheckMs long when the caller may stop the request.
+    int slice(const QDeadlineTimer& deadline) const {
+        const qint64 left = std::max<qint64>(0, deadline.remainingTime());
+        return int(stop_ ? std::min<qint64>(left, CompanionClient::kStopCheckMs) : left);
+    }
+    // True (with the error set) once the caller asked to stop.
+    bool stopped() {
+        if (stopped_) return true;
+        if (!stop_ || !stop_()) return false;
+        stopped_ = true;
+        error_ = QStringLiteral("已取消。");
+        socket_.abort();
+        return true;
+    }
+
     bool waitForData(const QDeadlineTimer& deadline) {
         for (;;) {
+            if (stopped()) return false;
             if (socket_.state() != QAbstractSocket::ConnectedState) return fail(disconnectedText());
-            if (socket_.waitForReadyRead(int(std::max<qint64>(0, deadline.remainingTime())))) return true;
+            if (socket_.waitForReadyRead(slice(deadline))) return true;
             if (socket_.bytesAvailable() > 0) return true;
+            if (stopped()) return false;
             if (deadline.hasExpired())
                 return fail(socket_.state() == QAbstractSocket::ConnectedState ? timeoutText()
                                                                                : disconnectedText());
@@ -113,14 +139,17 @@ private:
 
     QString host_;
     quint16 port_;
+    CompanionClient::StopRequested stop_;
+    bool stopped_ = false;
     QTcpSocket socket_;
     QString error_;
     qint64 delivered_ = 0;
 };
 
-CompanionReply failure(const QString& error) {
+CompanionReply failure(const QString& error, bool cancelled = false) {
     CompanionReply r;
     r.error = error;
+    r.cancelled = cancelled;
     return r;
 }
 
@@ -175,15 +204,15 @@ CompanionReply CompanionClient::requestDir(const QString& host, quint16 port, in
 }
 
 CompanionReply CompanionClient::requestBackup(const QString& host, quint16 port, const QString& dbName,
-                                              int timeoutMs) {
+                                              int timeoutMs, const StopRequested& stop) {
     QByteArray request;
     QString error;
     if (!requestLine(proto::kBackup, dbName, request, error)) return failure(error);
-    CompanionConnection c(host, port);
+    CompanionConnection c(host, port, stop);
     QString line;
     if (!c.open(std::min(timeoutMs, kDefaultTimeoutMs)) || !c.sendLine(request, kDefaultTimeoutMs) ||
         !c.readLine(timeoutMs, line))
-        return failure(c.error());
+        return failure(c.error(), c.wasStopped());
     c.finish();
     CompanionReply r;
     r.ok = true;
@@ -193,15 +222,15 @@ CompanionReply CompanionClient::requestBackup(const QString& host, quint16 port,
 
 CompanionReply CompanionClient::downloadBackup(const QString& host, quint16 port, const QString& dbName,
                                                QIODevice& out, const Progress& progress, int timeoutMs,
-                                               int replyTimeoutMs) {
+                                               int replyTimeoutMs, const StopRequested& stop) {
     QByteArray request;
     QString error;
     if (!requestLine(proto::kDownload, dbName, request, error)) return failure(error);
-    CompanionConnection c(host, port);
+    CompanionConnection c(host, port, stop);
     QString sizeLine;
     if (!c.open(timeoutMs) || !c.sendLine(request, timeoutMs) || !c.readLine(replyTimeoutMs, sizeLine)) {
         c.finish();
-        return failure(c.error());
+        return failure(c.error(), c.wasStopped());
     }
     qint64 size = 0;
     if (!parseSize(sizeLine, size, error)) {
@@ -231,7 +260,7 @@ CompanionReply CompanionClient::downloadBackup(const QString& host, quint16 port
     }
     const bool clean = c.finish();
     if (ok && !clean) ok = c.fail(QStringLiteral("服务器发送的数据超过了声明的大小（%1 字节）。").arg(size));
-    if (!ok) return failure(c.error());
+    if (!ok) return failure(c.error(), c.wasStopped());
     CompanionReply r;
     r.ok = true;
     r.size = received;

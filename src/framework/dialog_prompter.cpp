@@ -22,7 +22,26 @@ const QString WarningCaption = QStringLiteral("系统警告");
 const QString ErrorCaption = QStringLiteral("错误提示");
 const QString QuestionCaption = QStringLiteral("系统询问");
 
+// While a message, question or chooser is open, also in the middle of long work: no wait panel
+// stands behind it, and the pointer is the ordinary one over it.
+class DialogMoment {
+public:
+    DialogMoment() : busy_(QApplication::overrideCursor() != nullptr) {
+        TfrmProcess::hideForMessage();
+        if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    ~DialogMoment() {
+        if (busy_) QApplication::restoreOverrideCursor();
+    }
+    DialogMoment(const DialogMoment&) = delete;
+    DialogMoment& operator=(const DialogMoment&) = delete;
+
+private:
+    bool busy_;
+};
+
 bool showMessage(TfrmMsgDialog::Kind kind, const QString& caption, const QString& text) {
+    const DialogMoment moment;
     TfrmMsgDialog dialog(DialogPrompter::dialogParent());
     dialog.setKind(kind);
     return dialog.ShowMessage(caption, text);
@@ -84,6 +103,7 @@ bool DialogPrompter::askYesNo(const QString& text) {
 }
 
 bool DialogPrompter::askYesNoOptOut(const QString& text, bool& optOut) {
+    const DialogMoment moment;
     TfrmMsgDialog dialog(DialogPrompter::dialogParent());
     dialog.setKind(TfrmMsgDialog::Kind::Question);
     dialog.setOptOutShown(true);
@@ -97,6 +117,7 @@ void DialogPrompter::showNotice(const QString& caption, const QString& text) {
 }
 
 bool DialogPrompter::inputBox(const QString& caption, const QString& label, QString& value, bool password) {
+    const DialogMoment moment;
     QInputDialog dialog(dialogParent());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
@@ -119,6 +140,7 @@ bool DialogPrompter::inputPassword(const QString& caption, const QString& label,
 }
 
 QString DialogPrompter::openFileName(const QString& caption, const QString& dir, const QString& filter) {
+    const DialogMoment moment;
     QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("打开文件")), dir, qtFilter(filter));
     setChineseLabels(dialog, QStringLiteral("打开"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -128,6 +150,7 @@ QString DialogPrompter::openFileName(const QString& caption, const QString& dir,
 }
 
 QString DialogPrompter::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
+    const DialogMoment moment;
     QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("保存文件")), dir, qtFilter(filter));
     setChineseLabels(dialog, QStringLiteral("保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -150,6 +173,7 @@ QString DialogPrompter::saveFileName(const QString& caption, const QString& dir,
 }
 
 QString DialogPrompter::folderName(const QString& caption, const QString& dir) {
+    const DialogMoment moment;
     QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("选择文件夹")), dir);
     setChineseLabels(dialog, QStringLiteral("选择"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件夹："));
@@ -167,6 +191,7 @@ QString DialogPrompter::choosePrinter(const QString& current) {
         showWarning(QStringLiteral("系统中没有可用的打印机，请先安装打印机。"));
         return {};
     }
+    const DialogMoment moment;
     QDialog dialog(dialogParent());
     dialog.setObjectName(QStringLiteral("frmSelectPrinter"));
     dialog.setWindowTitle(QStringLiteral("选择打印机"));

@@ -1,9 +1,12 @@
 #include "framework/process_panel.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QScreen>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 
 const QString TfrmProcess::DefaultCaption = QStringLiteral("下载数据");
 const QString TfrmProcess::DefaultText = QStringLiteral("正在处理，请稍后......");
@@ -63,11 +66,21 @@ void TfrmProcess::centre() {
 }
 
 void TfrmProcess::paintNow() {
-    repaint();
     // Only paint and timer work runs here: a click while the work goes on must not start
     // a second operation in the middle of the first.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // A window just shown can be drawn only once the window system has mapped and exposed it;
+    // painted earlier, the image goes nowhere, and the work that follows (a call to a server that
+    // does not answer) keeps the thread from drawing it later: the panel would stand empty.
+    const QDeadlineTimer deadline(kShowWaitMs);
+    while (!(windowHandle() && windowHandle()->isExposed()) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!(windowHandle() && windowHandle()->isExposed())) QThread::msleep(5);
+    }
+    repaint();
+    flushWindowSystem();
 }
+
+void TfrmProcess::flushWindowSystem() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
 QList<TfrmProcess::Level>& TfrmProcess::levels() {
     static QList<Level> stack;
@@ -106,8 +119,17 @@ void TfrmProcess::leave() {
     if (TfrmProcess* p = panel()) {
         p->close();
         delete p;
+        // Off the screen before the caller goes on (perhaps into a call that blocks).
+        flushWindowSystem();
     }
     panel() = nullptr;
+}
+
+void TfrmProcess::hideForMessage() {
+    TfrmProcess* p = panel();
+    if (!p || !p->isVisible()) return;
+    p->hide();
+    flushWindowSystem();
 }
 
 void TfrmProcess::showLevel() {

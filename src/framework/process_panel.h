@@ -20,8 +20,10 @@ public:
     explicit TfrmProcess(QWidget* parent = nullptr);
 
     // Shows the panel; a text that is not empty after trimming replaces the label first.
-    // Pending paint work is done before it returns, so the panel is visible during the work.
+    // It returns once the panel is on the screen with its text drawn (the work that follows may
+    // block the thread that draws), or after kShowWaitMs at most.
     void beginWait(const QString& text);
+    static constexpr int kShowWaitMs = 500;
     // Closes and frees the panel.
     void EndWait();
     void setText(const QString& text);
@@ -34,6 +36,9 @@ public:
     static void changeText(const QString& text);
     static void leave();
     static int depth();
+    // A message box is about to open: the panel goes off the screen so it does not stand empty
+    // behind the message; the wait goes on, and the next text or inner wait shows it again.
+    static void hideForMessage();
     // The panel on screen, or nullptr.
     static TfrmProcess* current();
 
@@ -48,4 +53,6 @@ private:
 
     void centre();
     void paintNow();
+    // Sends what the window system still holds back (a hide, a drawn image) without input events.
+    static void flushWindowSystem();
 };

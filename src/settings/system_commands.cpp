@@ -27,9 +27,11 @@ bool runSystemDialog(const QString& entryName, Tdm& dm, QWidget* parent) {
 }
 
 bool runBackupCommand(const QString& entryName, Tdm& dm, QWidget* parent) {
-    Q_UNUSED(parent);
     if (entryName == QLatin1String("mmBackup")) {
-        BackupCommands(dm).mmBackupClick();
+        // A backup on the server shows its progress window, with the time taken and "取消".
+        BackupProgressWindow progress(parent);
+        progress.setWindowTitle(QStringLiteral("备份当前账套"));
+        BackupCommands(dm).mmBackupClick(&progress);
         return true;
     }
     if (entryName == QLatin1String("mmRest")) {

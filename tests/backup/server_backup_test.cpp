@@ -3,6 +3,7 @@
 // whose downloaded file then restores a standalone account set to the server's data.
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -208,6 +209,42 @@ TEST_F(ServerBackupTest, CloudExitBackupRefusalsAndAnUnreachableServiceLeaveNoFi
     EXPECT_EQ(prompts_.calls().first().caption, QStringLiteral("错误提示"));
     EXPECT_FALSE(progress.visible);
     EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(QLatin1Char(' ')).toStdString();
+}
+
+// A service that takes the request and never answers: the operator stops the wait with "取消"
+// (the menu backup of the network kind and the cloud exit backup alike); nothing is left behind.
+TEST_F(ServerBackupTest, ABackupTheServiceNeverAnswersStopsWhenTheOperatorCancels) {
+    struct CancelSoon : RecordedProgress {
+        int asked = 0;
+        bool cancelRequested() override { return ++asked >= 5; }
+    };
+    // Listening without ever reading: the request is taken by the system and stays unanswered.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString folder = session_.AppPath + QStringLiteral("云备份");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const int kind : {kDBTypeNetwork, kDBTypeCloud}) {
+        SCOPED_TRACE(kind);
+        becomeServerKind(kind);
+        session_.CurUserCode = QStringLiteral("admin");
+        session_.AutoDir = folder;
+        ServerPorts ports = dm_->serverPorts();
+        ports.companion = silent.serverPort();
+        dm_->setServerPorts(ports);
+        prompts_.clear();
+        CancelSoon progress;
+        QElapsedTimer timer;
+        timer.start();
+        if (kind == kDBTypeNetwork)
+            BackupCommands(*dm_).mmBackupClick(&progress);
+        else
+            BackupCommands(*dm_).exitBackup(&progress);
+        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("已取消备份。")});
+        EXPECT_EQ(progress.notes.size(), 1);
+        EXPECT_FALSE(progress.visible);
+        EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 }  // namespace

@@ -140,6 +140,10 @@ TEST_F(SysOptionsTest, IntegersOutOfRangeOrUnreadableTakeDefaults)
         {"WriteWaitSeconds=0", "SysSet", &SysOptions::WriteWaitSeconds, 10},
         {"WriteWaitSeconds=301", "SysSet", &SysOptions::WriteWaitSeconds, 10},
         {"WriteWaitSeconds=30", "SysSet", &SysOptions::WriteWaitSeconds, 30},
+        {"ServerWaitSeconds=4", "SysSet", &SysOptions::ServerWaitSeconds, 30},
+        {"ServerWaitSeconds=601", "SysSet", &SysOptions::ServerWaitSeconds, 30},
+        {"ServerWaitSeconds=5", "SysSet", &SysOptions::ServerWaitSeconds, 5},
+        {"ServerWaitSeconds=600", "SysSet", &SysOptions::ServerWaitSeconds, 600},
     };
     for (const BadValueCase& c : cases) {
         writeFile(QByteArray("[") + c.section + "]\n" + c.line + "\n");

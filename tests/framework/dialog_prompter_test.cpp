@@ -10,7 +10,10 @@
 #include <QComboBox>
 #include <QTemporaryDir>
 
+#include <QWindow>
+
 #include "support/scripted_prompter.h"
+#include "framework/busy_scope.h"
 #include "framework/dialog_prompter.h"
 #include "framework/msg_dialog.h"
 #include "framework/process_panel.h"
@@ -261,4 +264,40 @@ TEST_F(DialogPrompterTest, MessagesDuringWaitOpenOverTheWorkingWindow) {
         EXPECT_EQ(parent, &owner);
     }
     EXPECT_EQ(TfrmProcess::current(), nullptr);
+}
+
+// A message in the middle of long work (a call to a server that failed) opens with no wait panel
+// standing behind it and with the ordinary pointer; the work's panel and busy pointer come back
+// with its next step, and both are gone when it ends.
+TEST_F(DialogPrompterTest, AMessageDuringWorkHasNoWaitPanelBehindItAndTheOrdinaryPointer) {
+    TfrmBase owner;
+    owner.show();
+    QApplication::setActiveWindow(&owner);
+    {
+        BusyScope busy(QStringLiteral("正在处理，请稍后......"));
+        TfrmProcess* panel = TfrmProcess::current();
+        ASSERT_NE(panel, nullptr);
+        // On the screen with its text before the work goes on.
+        ASSERT_NE(panel->windowHandle(), nullptr);
+        EXPECT_TRUE(panel->windowHandle()->isExposed());
+
+        bool panelShown = true;
+        Qt::CursorShape pointer = Qt::WaitCursor;
+        whenModal<TfrmMsgDialog>([&](TfrmMsgDialog* d) {
+            panelShown = panel->isVisible();
+            pointer = QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor;
+            d->btnOK->click();
+        });
+        ShowError(QStringLiteral("无法连接到数据库服务器，请检查网络连接和服务器是否正常运行。"));
+        EXPECT_FALSE(panelShown);
+        EXPECT_EQ(pointer, Qt::ArrowCursor);
+        ASSERT_NE(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+
+        TfrmProcess::changeText(QStringLiteral("正在重新连接..."));
+        EXPECT_EQ(TfrmProcess::current(), panel);
+        EXPECT_TRUE(panel->isVisible());
+    }
+    EXPECT_EQ(TfrmProcess::current(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

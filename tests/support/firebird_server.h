@@ -4,6 +4,8 @@
 // temporary folders and a free port on 127.0.0.1, so it clashes neither with a system server nor with
 // the embedded engine of the test process. Started by start(), stopped by stop() or the destructor.
 
+#include <signal.h>
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -52,6 +54,7 @@ public:
     void stop() {
         if (!process_) return;
         if (process_->state() != QProcess::NotRunning) {
+            resume();  // a stopped process would keep the termination pending
             process_->terminate();
             if (!process_->waitForFinished(5000)) {
                 process_->kill();
@@ -59,9 +62,16 @@ public:
             }
         }
         process_.reset();
+        pid_ = 0;
     }
 
     bool running() const { return process_ && process_->state() == QProcess::Running; }
+
+    // The server stops answering (SIGSTOP: its connections stay open, nothing is read or answered)
+    // and answers again (SIGCONT), as a hung server host would.
+    // From any thread: the process id is read once, when the server is running.
+    bool suspend() const { return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0; }
+    bool resume() const { return pid_ > 0 && ::kill(pid_, SIGCONT) == 0; }
     quint16 port() const { return port_; }
     QString host() const { return QStringLiteral("127.0.0.1"); }
     QString user() const { return QStringLiteral("SYSDBA"); }
@@ -230,7 +240,10 @@ private:
         while (!deadline.hasExpired()) {
             if (process_->state() != QProcess::Running)
                 return fail(QStringLiteral("the server ended at once: %1").arg(log()));
-            if (acceptsConnections(host(), port_, 200)) return true;
+            if (acceptsConnections(host(), port_, 200)) {
+                pid_ = pid_t(process_->processId());
+                return true;
+            }
             process_->waitForFinished(50);  // a short pause that also notices an early exit
         }
         return fail(
@@ -267,5 +280,6 @@ private:
     QString password_;
     quint16 port_ = 0;
     std::unique_ptr<QProcess> process_;
+    pid_t pid_ = 0;
     QString error_;
 };

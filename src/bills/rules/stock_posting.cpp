@@ -337,7 +337,9 @@ StockPosting::Result StockPosting::runOnce(fb::Connection& connection, const QSt
         tx.commit();
         notify(Step::Committed);
     } catch (const fb::Error& e) {
-        if (e.isConnectionLost()) throw CommitAnswerLost(e);
+        // A server that did not answer the commit within the call deadline would not answer the
+        // read-back either: that failure is reported as it is.
+        if (e.isConnectionLost() && !e.isServerTimeout()) throw CommitAnswerLost(e);
         throw;
     }
     return Result::Posted;

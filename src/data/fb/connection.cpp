@@ -1,8 +1,10 @@
 #include "data/fb/connection.h"
 
 #include <QHash>
+#include <QElapsedTimer>
 #include <optional>
 
+#include "data/fb/call_deadline.h"
 #include "data/fb/fb_api.h"
 #include "data/fb/packed_page.h"
 #include "data/fb/statement.h"
@@ -18,6 +20,11 @@ namespace {
 const ConnectParams& emptyParams() {
     static const ConnectParams params;
     return params;
+}
+
+// Whole seconds the engine waits for a server to take up a new connection: the call deadline.
+int connectTimeoutSeconds() {
+    return int((serverCallDeadline().count() + 999) / 1000);
 }
 
 // Builds the attach/create parameter block.
@@ -37,6 +44,9 @@ QByteArray databaseParams(const ConnectParams& p, bool create, int pageSize) {
         const QString charset = p.charset.isEmpty() ? QStringLiteral("UNICODE_FSS") : p.charset;
         dpb->insertString(st, isc_dpb_lc_ctype, charset.toUtf8().constData());
         dpb->insertInt(st, isc_dpb_sql_dialect, 3);
+        // A server that takes the TCP connection but never answers (stopped, hung) would keep the
+        // attach waiting for good.
+        if (p.isRemote()) dpb->insertInt(st, isc_dpb_connect_timeout, connectTimeoutSeconds());
         if (create) {
             dpb->insertInt(st, isc_dpb_page_size, pageSize);
             // Every account set stores its text as UNICODE_FSS.
@@ -47,14 +57,29 @@ QByteArray databaseParams(const ConnectParams& p, bool create, int pageSize) {
     });
 }
 
+// Attaches (or creates) through the dispatcher. Over a server the wait is bounded by the connect
+// timeout: a server that did not answer within it fails as a call cut by the deadline would.
 template <typename F>
-IAttachment* withDispatcher(F&& f) {
+IAttachment* withDispatcher(const ConnectParams& params, F&& f) {
+    const bool remote = params.isRemote();
+    if (remote && serverCallsAborted())
+        throw Error::serverTimeout(QStringLiteral("程序正在退出，不再连接数据库服务器。"));
     IProvider* dispatcher = detail::master()->getDispatcher();
     struct Release {
         IProvider* p;
         ~Release() { p->release(); }
     } release{dispatcher};
-    return f(dispatcher);
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        return f(dispatcher);
+    } catch (const Error& e) {
+        const int timeout = connectTimeoutSeconds();
+        if (!remote || waited.elapsed() < qint64(timeout) * 1000 - 250) throw;
+        throw Error::serverTimeout(
+            QStringLiteral("数据库服务器超过 %1 秒没有应答，连接失败。\n%2").arg(timeout).arg(e.message()),
+            e.gdsCodes());
+    }
 }
 
 // A page through a cursor: the windowed statement, or the statement as it is with the window
@@ -156,13 +181,14 @@ void Connection::open(const ConnectParams& params) {
     close();
     const QByteArray dpb = databaseParams(params, false, 0);
     const QByteArray path = params.database.trimmed().toUtf8();
-    core_->att = withDispatcher([&](IProvider* provider) {
+    core_->att = withDispatcher(params, [&](IProvider* provider) {
         return call([&](ThrowStatusWrapper* st) {
             return provider->attachDatabase(st, path.constData(), static_cast<unsigned>(dpb.size()),
                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
         });
     });
     core_->params = params;
+    if (params.isRemote()) core_->watch = detail::watchServerAttachment(core_->att);
 }
 
 void Connection::close() {
@@ -176,19 +202,40 @@ const ConnectParams& Connection::params() const { return core_ ? core_->params :
 
 bool Connection::ping() {
     if (!isOpen()) return false;
+    const detail::CallScope scope(*core_);
     return detail::quietly([&](ThrowStatusWrapper* st) { core_->att->ping(st); });
 }
 
 void Connection::createDatabase(const ConnectParams& params, int pageSize) {
     const QByteArray dpb = databaseParams(params, true, pageSize);
     const QByteArray path = params.database.trimmed().toUtf8();
-    IAttachment* att = withDispatcher([&](IProvider* provider) {
+    IAttachment* att = withDispatcher(params, [&](IProvider* provider) {
         return call([&](ThrowStatusWrapper* st) {
             return provider->createDatabase(st, path.constData(), static_cast<unsigned>(dpb.size()),
                                             reinterpret_cast<const unsigned char*>(dpb.constData()));
         });
     });
     call([&](ThrowStatusWrapper* st) { att->detach(st); });
+}
+
+void Connection::dropDatabase() {
+    core_->requireOpen();
+    pages_.reset();
+    // Transactions and statements of this connection go first; the engine drops only an idle one.
+    const std::set<detail::TransactionCore*> open = core_->transactions;
+    for (detail::TransactionCore* t : open) t->end(false);
+    const std::set<detail::StatementCore*> prepared = core_->statements;
+    for (detail::StatementCore* s : prepared) detail::freeStatementHandle(s);
+    try {
+        const detail::CallScope scope(*core_);
+        call([&](ThrowStatusWrapper* st) { core_->att->dropDatabase(st); });  // releases the object
+    } catch (const Error&) {
+        close();
+        throw;
+    }
+    core_->att = nullptr;
+    if (core_->watch) core_->watch->forget();
+    core_->watch.reset();
 }
 
 qint64 Connection::execute(const QString& sql, const QVariantMap& params) {

@@ -51,6 +51,9 @@ public:
     // Creates a database file (or, with "host/port:path", a database on a server) with the
     // given page size and default character set UNICODE_FSS, and detaches again.
     static void createDatabase(const ConnectParams& params, int pageSize = 16384);
+    // Deletes the open database (its file) through the engine, which refuses while other
+    // connections use it; the connection is closed afterwards either way.
+    void dropDatabase();
 
     // Runs one statement with named parameters in its own transaction, committed on success
     // and rolled back on error. Returns the affected rows.

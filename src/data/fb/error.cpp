@@ -13,6 +13,13 @@ Error::Error(QString message, int sqlCode, QVector<long> gdsCodes, QString sqlSt
       sqlState_(std::move(sqlState)),
       what_(message_.toUtf8()) {}
 
+Error Error::serverTimeout(QString message, QVector<long> gdsCodes) {
+    if (!gdsCodes.contains(isc_network_error)) gdsCodes.prepend(isc_network_error);
+    Error error(std::move(message), -902, std::move(gdsCodes), QStringLiteral("08006"));
+    error.serverTimeout_ = true;
+    return error;
+}
+
 bool Error::isConnectionLost() const {
     static const long lost[] = {isc_network_error, isc_net_read_err, isc_net_write_err, isc_lost_db_connection,
                                 isc_conn_lost,     isc_shutdown,     isc_att_shutdown,  isc_bad_db_handle};

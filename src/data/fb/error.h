@@ -37,6 +37,14 @@ public:
     // True when a primary or unique key refused a row because its key is already stored
     // (or is given twice in the same statement run).
     bool isUniqueViolation() const;
+    // True when the call waited longer than the server-call deadline (or the program is ending) and
+    // the connection was cut (call_deadline.h). Such an error is a network error
+    // (isConnectionLost) that a caller must not repeat on a new connection at once: the server did
+    // not answer, and it would wait as long again.
+    bool isServerTimeout() const { return serverTimeout_; }
+
+    // A call cut for waiting too long: the engine's codes after isc_network_error.
+    static Error serverTimeout(QString message, QVector<long> gdsCodes = {});
 
     // The message as UTF-8.
     const char* what() const noexcept override { return what_.constData(); }
@@ -46,6 +54,7 @@ private:
     int sqlCode_ = 0;
     QVector<long> gdsCodes_;
     QString sqlState_;
+    bool serverTimeout_ = false;
     QByteArray what_;
 };
 

@@ -79,6 +79,8 @@ void throwStatus(const IStatus* status) {
     char state[6] = {};
     fb_sqlstate(state, vector);
     if (message.isEmpty()) message = QStringLiteral("数据库错误（代码 %1）").arg(codes.value(0));
+    if (const CallWatch* watch = currentCallWatch(); watch && watch->wasCut())
+        throw Error::serverTimeout(cutCallText(*watch, message), codes);
     throw Error(message, sqlCode, codes, QString::fromLatin1(state));
 }
 
@@ -98,8 +100,15 @@ void AttachmentCore::close() noexcept {
     for (StatementCore* s : prepared) freeStatementHandle(s);
     if (att == nullptr) return;
     IAttachment* a = att;
+    bool detached = false;
+    {
+        const CallScope scope(*this);
+        detached = quietly([&](ThrowStatusWrapper* st) { a->detach(st); });
+    }
     att = nullptr;
-    if (!quietly([&](ThrowStatusWrapper* st) { a->detach(st); })) a->release();
+    if (watch) watch->forget();
+    watch.reset();
+    if (!detached) a->release();
 }
 
 void TransactionCore::requireActive() const {
@@ -110,6 +119,7 @@ void TransactionCore::requireActive() const {
 
 void TransactionCore::end(bool commit) {
     if (tra == nullptr) return;
+    const CallScope scope(*attachment);
     for (StatementCore* s : statements) closeStatementCursor(s);
     if (commit) {
         call([&](ThrowStatusWrapper* st) { tra->commit(st); });  // releases the object on success

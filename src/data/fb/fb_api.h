@@ -6,6 +6,7 @@
 #include <QString>
 #include <set>
 
+#include "data/fb/call_watch.h"
 #include "data/fb/connect_params.h"
 #include "data/fb/error.h"
 
@@ -14,7 +15,8 @@ namespace fb::detail {
 Firebird::IMaster* master();
 Firebird::IUtil* util();
 
-// Throws fb::Error built from a failed status: the engine's formatted text and its codes.
+// Throws fb::Error built from a failed status: the engine's formatted text and its codes. Inside a
+// CallScope whose connection was cut for waiting too long, the error is Error::serverTimeout.
 [[noreturn]] void throwStatus(const Firebird::IStatus* status);
 // Throws fb::Error raised by the wrapper itself, with one gds code to classify it.
 [[noreturn]] void throwOwn(const QString& message, long gdsCode = 0);
@@ -54,6 +56,7 @@ struct AttachmentCore {
     ConnectParams params;
     std::set<TransactionCore*> transactions;  // live transactions started on this attachment
     std::set<StatementCore*> statements;      // live prepared statements
+    std::shared_ptr<CallWatch> watch;         // server attachments: the deadline watchdog's handle
 
     ~AttachmentCore() { close(); }
     void requireOpen() const;

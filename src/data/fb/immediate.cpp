@@ -117,6 +117,7 @@ QVariantList executeImmediate(Transaction& tx, const QString& sql, const QVector
     const auto& core = tx.core();
     core->requireActive();
     detail::AttachmentCore& attachment = *core->attachment;
+    const detail::CallScope scope(attachment);
     const detail::BlobContext blobs{attachment.att, core->tra};
 
     QVector<ValueKind> inKinds;
@@ -193,6 +194,7 @@ PreparedCall::PreparedCall(Transaction& tx, const QString& sql, const QVector<de
     : inputs_(inputs), outputs_(outputs), outputBytes_(outputBytes) {
     const auto& core = tx.core();
     core->requireActive();
+    const detail::CallScope scope(*core->attachment);
     const QByteArray text = detail::toEngineText(sql);
     statement_ = call([&](ThrowStatusWrapper* st) {
         return core->attachment->att->prepare(st, core->tra, static_cast<unsigned>(text.size()),
@@ -208,6 +210,7 @@ PreparedCall::~PreparedCall() {
 QVariantList PreparedCall::run(Transaction& tx, const QVariantList& values) {
     const auto& core = tx.core();
     core->requireActive();
+    const detail::CallScope scope(*core->attachment);
     const detail::BlobContext blobs{core->attachment->att, core->tra};
     Layouts layouts;
     QByteArray inBuffer, outBuffer;

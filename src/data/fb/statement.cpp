@@ -55,6 +55,7 @@ struct StatementCore {
     BlobContext blobs() const { return BlobContext{attachment->att, transaction->tra}; }
 
     void prepare(const QString& text) {
+        const CallScope scope(*attachment);
         const QByteArray bytes = toEngineText(text);
         stmt = call([&](ThrowStatusWrapper* st) {
             return attachment->att->prepare(st, transaction->tra, static_cast<unsigned>(bytes.size()),
@@ -117,6 +118,7 @@ struct StatementCore {
     // Converts the bound values into the input buffer.
     void fillInput() {
         if (inFields.isEmpty()) return;
+        const CallScope scope(*attachment);  // blob parameters are written to the server
         QVector<QVariant> values(inFields.size());
         QVector<QByteArray> texts(inFields.size());
         bool grow = false;
@@ -146,6 +148,7 @@ struct StatementCore {
     void* inData() { return inFields.isEmpty() ? nullptr : inBuffer.data(); }
 
     void openCursor() {
+        const CallScope scope(*attachment);
         closeCursor();
         fillInput();
         cursor = call([&](ThrowStatusWrapper* st) {
@@ -157,12 +160,14 @@ struct StatementCore {
         hasRow = false;
         singletonUnread = false;
         if (cursor == nullptr) return;
+        const CallScope scope(*attachment);
         IResultSet* c = cursor;
         cursor = nullptr;
         if (!quietly([&](ThrowStatusWrapper* st) { c->close(st); })) c->release();
     }
 
     bool fetch() {
+        const CallScope scope(*attachment);
         const int result = call([&](ThrowStatusWrapper* st) { return cursor->fetchNext(st, outBuffer.data()); });
         hasRow = result == IStatus::RESULT_OK;
         if (!hasRow) closeCursor();
@@ -177,6 +182,7 @@ struct StatementCore {
         }
         closeCursor();
         fillInput();
+        const CallScope scope(*attachment);
         call([&](ThrowStatusWrapper* st) {
             stmt->execute(st, transaction->tra, inMeta, inData(), outMeta, outMeta ? outBuffer.data() : nullptr);
         });
@@ -189,6 +195,7 @@ struct StatementCore {
             throwOwn(QStringLiteral("结果中没有第 %1 列。").arg(col + 1));
         if (!hasRow) throwOwn(QStringLiteral("当前没有数据行。"));
         transaction->requireActive();  // blobs are read through the transaction
+        const CallScope scope(*attachment);
         return decodeField(outFields[col], reinterpret_cast<const unsigned char*>(outBuffer.constData()), blobs());
     }
 
@@ -213,6 +220,7 @@ void closeStatementCursor(StatementCore* statement) noexcept { statement->closeC
 void freeStatementHandle(StatementCore* statement) noexcept {
     statement->closeCursor();
     if (statement->stmt == nullptr) return;
+    const CallScope scope(*statement->attachment);
     IStatement* s = statement->stmt;
     statement->stmt = nullptr;
     if (!quietly([&](ThrowStatusWrapper* st) { s->free(st); })) s->release();

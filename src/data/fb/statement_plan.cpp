@@ -14,6 +14,7 @@ namespace fb {
 QString statementPlan(Transaction& transaction, const QString& sql, bool detailed) {
     const std::shared_ptr<detail::TransactionCore>& tra = transaction.core();
     tra->requireActive();
+    const detail::CallScope scope(*tra->attachment);
     const QByteArray text = detail::toEngineText(NamedSql::parse(sql).text);
     IStatement* stmt = detail::call([&](ThrowStatusWrapper* st) {
         return tra->attachment->att->prepare(st, tra->tra, static_cast<unsigned>(text.size()), text.constData(), 3,

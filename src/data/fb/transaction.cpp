@@ -19,6 +19,7 @@ Transaction::Transaction(Connection& connection, Access access, int lockTimeoutS
         IXpbBuilder* b;
         ~Dispose() { b->dispose(); }
     } dispose{tpb};
+    const detail::CallScope scope(*attachment);
     call([&](ThrowStatusWrapper* st) {
         tpb->insertTag(st, isc_tpb_read_committed);
         tpb->insertTag(st, isc_tpb_rec_version);

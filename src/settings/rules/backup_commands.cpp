@@ -47,13 +47,13 @@ void BackupCommands::reconnect() {
 
 // ---- menu backup ----
 
-void BackupCommands::mmBackupClick() {
+void BackupCommands::mmBackupClick(BackupProgress* progress) {
     switch (dm_.session().DBType) {
         case kDBTypeStandalone:
             standaloneBackup();
             return;
         case kDBTypeNetwork:
-            serverBackup();
+            serverBackup(progress);
             return;
         default:
             return;  // a cloud account set is backed up on exit only
@@ -96,19 +96,28 @@ void BackupCommands::standaloneBackup() {
     }
 }
 
-void BackupCommands::serverBackup() {
+void BackupCommands::serverBackup(BackupProgress* progress) {
     if (!isAdmin()) {
         ShowInfo(kUseAdmin);
         return;
     }
+    const QString host = dm_.session().ServerIP.trimmed();
     CompanionReply reply;
-    {
-        WaitScope wait(kWaitCaption, QStringLiteral("正在备份当前账套，请稍后......"));
-        reply = CompanionClient::requestBackup(dm_.session().ServerIP.trimmed(), dm_.serverPorts().companion,
-                                               dm_.session().CurDBName);
+    if (progress) {
+        // The server may take minutes: the window shows the time taken and lets the operator stop.
+        progress->showProgress(serverProgressNote());
+        reply = CompanionClient::requestBackup(host, dm_.serverPorts().companion, dm_.session().CurDBName,
+                                               CompanionClient::kBackupTimeoutMs,
+                                               [progress] { return progress->cancelRequested(); });
+        progress->hideProgress();
+    } else {
+        WaitScope wait(kWaitCaption, serverProgressNote());
+        reply = CompanionClient::requestBackup(host, dm_.serverPorts().companion, dm_.session().CurDBName);
     }
     if (reply.ok)
         ShowInfo(reply.text);
+    else if (reply.cancelled)
+        ShowInfo(cancelledText());
     else
         ShowNotice(kPlainCaption, reply.error);
 }
@@ -121,7 +130,7 @@ void BackupCommands::exitBackup(BackupProgress* progress) {
             standaloneExitBackup();
             return;
         case kDBTypeNetwork:
-            serverBackup();
+            serverBackup(progress);
             return;
         case kDBTypeCloud:
             cloudExitBackup(progress);
@@ -187,6 +196,7 @@ void BackupCommands::cloudExitBackup(BackupProgress* progress) {
     if (progress) progress->showProgress(cloudProgressNote());
     QString error;
     QString target;
+    bool cancelled = false;
     {
         // The stream arrives in a private file beside the target and gets its name only when checked.
         QTemporaryFile part(QDir(folder).filePath(QLatin1Char('.') + stem + QStringLiteral(".XXXXXX.part")));
@@ -202,9 +212,11 @@ void BackupCommands::cloudExitBackup(BackupProgress* progress) {
                         progress->setValue(received);
                     }
                     sized = true;
-                    return true;
+                    return !(progress && progress->cancelRequested());
                 },
-                dm_.serverPorts().companionTimeoutMs);
+                dm_.serverPorts().companionTimeoutMs, CompanionClient::kBackupTimeoutMs,
+                [progress] { return progress && progress->cancelRequested(); });
+            cancelled = reply.cancelled || (!reply.ok && progress && progress->cancelRequested());
             const bool flushed = part.flush();
             part.close();
             if (!reply.ok) {
@@ -232,6 +244,8 @@ void BackupCommands::cloudExitBackup(BackupProgress* progress) {
     if (progress) progress->hideProgress();
     if (error.isEmpty())
         ShowInfo(QStringLiteral("数据已成功下载至：") + target);
+    else if (cancelled)
+        ShowInfo(cancelledText());
     else
         ShowError(error);
 }

@@ -12,6 +12,12 @@ namespace {
 
 const QString kSection = QStringLiteral("Servercfg");
 
+// "host:" names a port, though an empty one.
+bool colonGiven(const QString& text, const ServerAddress& address) {
+    return text.startsWith(QLatin1Char('[')) ? text.mid(text.indexOf(QLatin1Char(']')) + 1).startsWith(QLatin1Char(':'))
+                                              : text.contains(QLatin1Char(':')) && !address.host.isEmpty();
+}
+
 QString writeFailed(const QString& iniPath) {
     QString why = QStringLiteral("无法写入配置文件 %1").arg(QFileInfo(iniPath).absoluteFilePath());
     const QFileInfo dir(QFileInfo(iniPath).absolutePath());
@@ -27,11 +33,12 @@ bool createPrivateFile(const QString& iniPath) {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner);
 }
 
-QString writeValues(const QString& iniPath, const QList<QPair<QString, QString>>& values) {
+QString writeValues(const QString& iniPath, const QList<QPair<QString, QString>>& values,
+                    const QString& section = kSection) {
     const bool created = !QFile::exists(iniPath) && createPrivateFile(iniPath);
     SysSetIni ini(iniPath);
     bool ok = true;
-    for (const auto& [key, value] : values) ok = ok && ini.setValue(kSection, key, value);
+    for (const auto& [key, value] : values) ok = ok && ini.setValue(section, key, value);
     ok = ok && ini.save();
     if (!ok) {
         // An empty settings file left behind would count as an existing one at the next start.
@@ -91,6 +98,85 @@ QString checkCloudKey(const QString& typed) {
 
 QString saveCloudKey(const QString& iniPath, const QString& typed) {
     return writeValues(iniPath, {{QStringLiteral("UKEY"), normalizeCloudKey(typed)}});
+}
+
+int loadConnectionKind(const QString& iniPath) {
+    return SysSetIni(iniPath).readInteger(QStringLiteral("SysSet"), QStringLiteral("DBType"), 326);
+}
+
+QString saveConnectionKind(const QString& iniPath, int dbType) {
+    return writeValues(iniPath, {{QStringLiteral("DBType"), QString::number(dbType)}}, QStringLiteral("SysSet"));
+}
+
+QString connectionKindName(int dbType) {
+    switch (dbType) {
+        case 929: return QStringLiteral("网络版");
+        case 912: return QStringLiteral("云端服务器");
+        default: return QStringLiteral("单机版");
+    }
+}
+
+QString connectionKindSavedMessage(int dbType) {
+    return QStringLiteral("连接方式已设置为%1，请重新启动本软件，下次启动时生效。").arg(connectionKindName(dbType));
+}
+
+std::optional<ServerAddress> parseServerAddress(const QString& text, QString* error) {
+    auto fail = [&](const QString& why) -> std::optional<ServerAddress> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
+    const QString t = text.trimmed();
+    ServerAddress address;
+    if (t.startsWith(QLatin1Char('['))) {
+        const int close = t.indexOf(QLatin1Char(']'));
+        if (close < 0) return fail(QStringLiteral("服务器地址无效：%1").arg(t));
+        address.host = t.mid(1, close - 1);
+        const QString rest = t.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (!rest.startsWith(QLatin1Char(':'))) return fail(QStringLiteral("服务器地址无效：%1").arg(t));
+            address.port = rest.mid(1);
+        }
+    } else {
+        const int colon = t.indexOf(QLatin1Char(':'));
+        if (colon >= 0 && t.indexOf(QLatin1Char(':'), colon + 1) >= 0)
+            return fail(QStringLiteral("IPv6 地址请写成 [地址]:端口：%1").arg(t));
+        address.host = colon < 0 ? t : t.left(colon);
+        if (colon >= 0) address.port = t.mid(colon + 1);
+    }
+    if (address.host.isEmpty()) return fail(QStringLiteral("服务器名或IP地址不能为空。"));
+    for (const QChar c : address.host)
+        if (c.isSpace() || c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 0x20)
+            return fail(QStringLiteral("服务器地址无效：%1").arg(t));
+    if (colonGiven(t, address) && address.port.isEmpty()) return fail(QStringLiteral("请输入服务器端口号。"));
+    if (!address.port.isEmpty()) {
+        bool ok = false;
+        const uint port = address.port.toUInt(&ok);
+        if (!ok || port < 1 || port > 65535 || address.port.startsWith(QLatin1Char('+')))
+            return fail(QStringLiteral("服务器端口号无效：%1（应为 1 到 65535 的数字）").arg(address.port));
+        address.port = QString::number(port);
+    }
+    return address;
+}
+
+QString saveNetworkSetup(const QString& iniPath, const QString& appPath, const ServerAddress& address,
+                         const QString& user, const std::optional<QString>& password) {
+    // A first start writes its defaults only into a missing file: they are written here first.
+    if (!QFile::exists(iniPath)) {
+        if (!SysOptions::createDefaultFile(iniPath, appPath)) return writeFailed(iniPath);
+        restrictToOwner(iniPath);
+    }
+    QList<QPair<QString, QString>> server{{QStringLiteral("ServerIP"), address.host}};
+    if (!address.port.isEmpty()) server.append({QStringLiteral("ServerPort"), address.port});
+    if (!user.trimmed().isEmpty()) server.append({QStringLiteral("LoginNetName"), user.trimmed()});
+    if (password) server.append({QStringLiteral("PWD"), SysOptions::encodePassword(password->trimmed())});
+    QString error = writeValues(iniPath, server);
+    if (error.isEmpty()) error = saveConnectionKind(iniPath, 929);
+    return error;
+}
+
+QString networkSetupMessage(const ServerAddress& address) {
+    const QString port = address.port.isEmpty() ? QStringLiteral("未指定，使用已保存的端口或 9291") : address.port;
+    return QStringLiteral("已设置为网络版：服务器 %1，端口 %2。下次启动本软件时生效。").arg(address.host, port);
 }
 
 bool restrictToOwner(const QString& iniPath) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // The rules of the two server settings dialogs, without widgets: what they propose, what they
 // check and what they write to SysSet.ini [Servercfg]. Changes take effect at the next start.
@@ -46,6 +47,34 @@ QString normalizeCloudKey(const QString& typed);
 QString checkCloudKey(const QString& typed);  // "请输入密匙。"
 // Writes UKEY as normalizeCloudKey(typed). Answers an error text, empty on success.
 QString saveCloudKey(const QString& iniPath, const QString& typed);
+
+// ---- the connection kind ([SysSet] DBType), set by "网络设置" and `ximo --network` ----
+
+// The kind stored in the file: 326 (standalone) when the file, its [SysSet] or DBType is missing.
+int loadConnectionKind(const QString& iniPath);
+// Writes DBType (326, 929 or 912). Answers an error text for the operator, empty on success.
+QString saveConnectionKind(const QString& iniPath, int dbType);
+// What the operator is told once the kind is stored: the change applies at the next start.
+QString connectionKindSavedMessage(int dbType);
+// The kind's name as the choice shows it: "单机版", "网络版", "云端服务器".
+QString connectionKindName(int dbType);
+
+// A server named on the command line: "host", "host:port" or "[IPv6 address]:port".
+struct ServerAddress {
+    QString host;
+    QString port;  // empty when not given
+};
+// nullopt (with the reason in *error) for an empty host, a host with blanks or slashes, or a port
+// that is not a number from 1 to 65535.
+std::optional<ServerAddress> parseServerAddress(const QString& text, QString* error);
+// `ximo --network <server>[:port]`: DBType 929 and ServerIP; ServerPort too when given (else the
+// stored port stays, and without one a connection uses 9291); LoginNetName and PWD (Base64) when
+// given. A missing file is first created with the defaults of a first start. Answers an error text,
+// empty on success.
+QString saveNetworkSetup(const QString& iniPath, const QString& appPath, const ServerAddress& address,
+                         const QString& user = QString(), const std::optional<QString>& password = std::nullopt);
+// The line `ximo --network` prints on success.
+QString networkSetupMessage(const ServerAddress& address);
 
 // SysSet.ini holds server passwords: after every write it is readable by its owner only.
 // Answers false when the mode could not be set.
