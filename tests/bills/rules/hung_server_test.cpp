@@ -94,8 +94,16 @@ protected:
         return fb::Connection(p);
     }
 
+    // Every case starts on a new connection, as the first action after a start or a cut does (the
+    // statements a connection has prepared once are not prepared again).
+    void freshConnection() {
+        dm_->disconnect();
+        dm_->ConnToNetFireBird();
+    }
+
     // The number of requests the action sends to the server when nothing goes wrong.
     int requestsOf(const std::function<void()>& action) {
+        freshConnection();
         proxy_->stopAt(0, {});
         action();
         const int pieces = proxy_->piecesSeen();
@@ -110,6 +118,7 @@ protected:
     // Runs the action with the server stopped just before its request number `piece` reaches it;
     // the server answers again afterwards and has rolled back what the cut connection left open.
     Outcome runStoppedAt(int piece, const std::function<void()>& action) {
+        freshConnection();
         std::atomic<bool> stopped{false};
         proxy_->stopAt(piece, [&] { stopped = server_->suspend(); });
         QElapsedTimer timer;
@@ -272,7 +281,8 @@ TEST_F(HungServerTest, AnApprovalCutAnywhereMovesStockExactlyWithItsHeader) {
         ASSERT_TRUE(o.stopped);
         EXPECT_LT(o.elapsedMs, kAnswerWithinMs);
         ASSERT_EQ(prompts_.calls().size(), 1) << prompts_.transcript().join('\n').toStdString();
-        const bool failed = prompts_.calls().first().kind == RecordingPrompter::Kind::Error;
+        // The editor shows a failure as a warning or an error, a success as information.
+        const bool failed = prompts_.calls().first().kind != RecordingPrompter::Kind::Info;
 
         const auto h = posting_db::header(other, code);
         ASSERT_TRUE(h.has_value());
