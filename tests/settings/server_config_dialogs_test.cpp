@@ -10,8 +10,10 @@
 #include <QTemporaryDir>
 
 #include "support/scripted_prompter.h"
+#include "core/sys_options.h"
 #include "core/sysset_ini.h"
 #include "framework/widget_test_support.h"
+#include "settings/connection_kind_dialog.h"
 #include "settings/net_config_dialog.h"
 #include "settings/rules/server_config.h"
 #include "settings/yun_config_dialog.h"
@@ -198,3 +200,127 @@ TEST_F(ServerConfigDialogTest, YunDialogShowsTheStoredKeyOnlyOnRequest) {
 }
 
 }  // namespace
+
+// ---- the connection kind: "网络设置" of the account-set page and `ximo --network` ----
+
+namespace {
+
+// The server settings dialog saves (as its 保存 would) or is cancelled.
+class ConnectionKindUnderTest : public TfrmConnectionKind {
+public:
+    using TfrmConnectionKind::TfrmConnectionKind;
+    bool serverDialogSaves = true;
+    QStringList serverDialogs;  // captions of the dialogs opened
+
+protected:
+    int runModal(QDialog& dialog) override {
+        serverDialogs << dialog.windowTitle();
+        return serverDialogSaves ? QDialog::Accepted : QDialog::Rejected;
+    }
+};
+
+}  // namespace
+
+TEST_F(ServerConfigDialogTest, ConnectionKindOpensTheServersDialogAndStoresTheKindOnlyWhenItSaved) {
+    struct Case {
+        const char* what;
+        QRadioButton* TfrmConnectionKind::*choice;
+        bool saves;
+        const char* dialog;   // the server settings dialog opened, empty for none
+        const char* dbType;   // DBType afterwards
+        bool told;            // the page's own message (the server dialogs say theirs)
+    };
+    const Case cases[] = {
+        {"network, saved", &TfrmConnectionKind::rbNetwork, true, "服务器配置程序", "929", false},
+        {"cloud, cancelled", &TfrmConnectionKind::rbCloud, false, "云端服务器配置", "929", false},
+        {"cloud, saved", &TfrmConnectionKind::rbCloud, true, "云端服务器配置", "912", false},
+        {"standalone", &TfrmConnectionKind::rbStandalone, true, "", "326", true},
+    };
+    writeFile("[SysSet]\nDBType=326\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        ConnectionKindUnderTest dlg(path);
+        dlg.serverDialogSaves = c.saves;
+        (dlg.*c.choice)->setChecked(true);
+        dlg.btnYes->click();
+        EXPECT_EQ(dlg.serverDialogs, *c.dialog ? QStringList{QString::fromUtf8(c.dialog)} : QStringList{});
+        EXPECT_EQ(SysSetIni(path).value(QStringLiteral("SysSet"), QStringLiteral("DBType")).value_or(QString()),
+                  QString::fromLatin1(c.dbType));
+        EXPECT_EQ(dlg.result(), c.saves ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(prompts.calls().size(), c.told ? 1 : 0);
+        if (c.told)
+            EXPECT_EQ(prompts.calls().first().text, QStringLiteral("连接方式已设置为单机版，请重新启动本软件，下次启动时生效。"));
+    }
+    // The dialog shows the kind that is stored.
+    server_config::saveConnectionKind(path, 912);
+    EXPECT_TRUE(TfrmConnectionKind(path).rbCloud->isChecked());
+    EXPECT_EQ(mode(), kOwnerOnly);
+}
+
+TEST(ServerAddressTest, CommandLineServersAreReadOrRefusedWithTheReason) {
+    struct Case {
+        const char* text;
+        const char* host;  // nullptr: refused
+        const char* port;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"192.168.1.10", "192.168.1.10", "", ""},
+        {" 192.168.1.10:3050 ", "192.168.1.10", "3050", ""},
+        {"db-server:09291", "db-server", "9291", ""},
+        {"[fe80::1]:3050", "fe80::1", "3050", ""},
+        {"[::1]", "::1", "", ""},
+        {"", nullptr, "", "服务器名或IP地址不能为空。"},
+        {":3050", nullptr, "", "服务器名或IP地址不能为空。"},
+        {"host:", nullptr, "", "请输入服务器端口号。"},
+        {"host:0", nullptr, "", "服务器端口号无效"},
+        {"host:65536", nullptr, "", "服务器端口号无效"},
+        {"host:+80", nullptr, "", "服务器端口号无效"},
+        {"fe80::1", nullptr, "", "IPv6 地址请写成 [地址]:端口"},
+        {"my host", nullptr, "", "服务器地址无效"},
+        {"host/3050", nullptr, "", "服务器地址无效"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        QString error;
+        const auto address = server_config::parseServerAddress(QString::fromUtf8(c.text), &error);
+        if (!c.host) {
+            EXPECT_FALSE(address.has_value());
+            EXPECT_TRUE(error.contains(QString::fromUtf8(c.reason))) << error.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(address.has_value()) << error.toStdString();
+        EXPECT_EQ(address->host, QString::fromUtf8(c.host));
+        EXPECT_EQ(address->port, QString::fromUtf8(c.port));
+    }
+}
+
+TEST(ServerAddressTest, NetworkSetupWritesAFirstStartsDefaultsAndTheServerPrivately) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("SysSet.ini"));
+    const auto address = server_config::parseServerAddress(QStringLiteral("10.0.0.5:3050"), nullptr);
+    ASSERT_TRUE(address.has_value());
+    EXPECT_EQ(server_config::saveNetworkSetup(path, dir.path() + QLatin1Char('/'), *address, QStringLiteral("XIMO"),
+                                              QStringLiteral("机密")),
+              QString());
+    const SysSetIni ini(path);
+    EXPECT_EQ(ini.readString(QStringLiteral("SysSet"), QStringLiteral("DBType"), QString()), QStringLiteral("929"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Servercfg"), QStringLiteral("ServerIP"), QString()), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Servercfg"), QStringLiteral("ServerPort"), QString()), QStringLiteral("3050"));
+    EXPECT_EQ(ini.readString(QStringLiteral("Servercfg"), QStringLiteral("LoginNetName"), QString()), QStringLiteral("XIMO"));
+    // The password is stored as Base64, never as itself, in a file only its owner reads.
+    EXPECT_EQ(ini.readString(QStringLiteral("Servercfg"), QStringLiteral("PWD"), QString()), SysOptions::encodePassword(QStringLiteral("机密")));
+    QFile stored(path);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(QString::fromUtf8(stored.readAll()).contains(QStringLiteral("机密")));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+    // A first start's defaults are there too (a first start writes them only into a missing file).
+    EXPECT_EQ(ini.readString(QStringLiteral("FloatSet"), QStringLiteral("CountSet"), QString()), QStringLiteral("0."));
+
+    // Without a port the stored one stays.
+    const auto hostOnly = server_config::parseServerAddress(QStringLiteral("10.0.0.6"), nullptr);
+    EXPECT_EQ(server_config::saveNetworkSetup(path, dir.path() + QLatin1Char('/'), *hostOnly), QString());
+    EXPECT_EQ(SysSetIni(path).readString(QStringLiteral("Servercfg"), QStringLiteral("ServerPort"), QString()), QStringLiteral("3050"));
+    EXPECT_EQ(SysSetIni(path).readString(QStringLiteral("Servercfg"), QStringLiteral("ServerIP"), QString()), QStringLiteral("10.0.0.6"));
+}
