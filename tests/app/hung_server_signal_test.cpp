@@ -55,9 +55,9 @@ int runChild(const QByteArray& mode) {
         p.password = qEnvironmentVariable(kPassword);
         con.emplace(p);
     }
-    TerminationSignals signals;
-    if (!signals.install()) return 4;
-    QObject::connect(&signals, &TerminationSignals::received, [] { QCoreApplication::exit(0); });
+    TerminationSignals termination;
+    if (!termination.install()) return 4;
+    QObject::connect(&termination, &TerminationSignals::received, [] { QCoreApplication::exit(0); });
     say("READY");
     std::string go;
     std::getline(std::cin, go);
