@@ -79,12 +79,14 @@ int setUpNetwork(const QString& server, const QString& user, const QString& pass
     return 0;
 }
 
-// `--network` and `--help` only write a file or text: they run without a display, as scripted
-// installs do.
+// `--network` (with its `--db-` options) and `--help` only write a file or text: they run without a
+// display, as scripted installs do.
 bool needsNoWindows(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == "--network" || arg.startsWith("--network=") || arg == "--help" || arg == "-h") return true;
+        if (arg == "--network" || arg.startsWith("--network=") || arg.startsWith("--db-") || arg == "--help" ||
+            arg == "-h")
+            return true;
     }
     return false;
 }
