@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Run {
+struct AdminRun {
     int code = -1;
     QString out;
     QString err;
@@ -52,14 +52,14 @@ protected:
 
     // ximo-companion with the data folder and the server of this test, given `input` on standard input
     // (not a terminal).
-    Run admin(const QStringList& arguments, const QByteArray& input = {}) const {
+    AdminRun admin(const QStringList& arguments, const QByteArray& input = {}) const {
         QProcess p;
         p.start(CompanionProcess::program(),
                 QStringList{QStringLiteral("--data-dir"), dataDir(), QStringLiteral("--backup-dir"), backupDir(),
                             QStringLiteral("--firebird-server"), firebird_->serverAddress(),
                             QStringLiteral("--firebird-password-file"), firebird_->passwordFile()} +
                     arguments);
-        Run r;
+        AdminRun r;
         if (!p.waitForStarted(10000)) return r;
         p.write(input);
         p.closeWriteChannel();
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(CompanionAdminTest, InitLaysOutTheDataFolderAndKeepsWhatIsThere) {
-    const Run first = admin({QStringLiteral("--init")});
+    const AdminRun first = admin({QStringLiteral("--init")});
     ASSERT_EQ(first.code, 0) << first.out.toStdString() << first.err.toStdString();
     EXPECT_TRUE(first.out.contains(QStringLiteral("已建立账套登记表"))) << first.out.toStdString();
 
@@ -112,7 +112,7 @@ TEST_F(CompanionAdminTest, InitLaysOutTheDataFolderAndKeepsWhatIsThere) {
 
     // Run again with an account set registered: the registry stays as it is.
     ASSERT_EQ(admin({QStringLiteral("--new-account-set"), QStringLiteral("总店")}).code, 0);
-    const Run again = admin({QStringLiteral("--init")});
+    const AdminRun again = admin({QStringLiteral("--init")});
     EXPECT_EQ(again.code, 0) << again.err.toStdString();
     EXPECT_TRUE(again.out.contains(QStringLiteral("账套登记表已存在，保留"))) << again.out.toStdString();
     EXPECT_TRUE(admin({QStringLiteral("--list")}).out.contains(QStringLiteral("总店")));
@@ -136,7 +136,7 @@ TEST_F(CompanionAdminTest, NewAccountSetsFollowThePagesRulesAndTheWorkstationEnt
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Run r = admin({QStringLiteral("--new-account-set"), QString::fromUtf8(c.name), QStringLiteral("--note"),
+        const AdminRun r = admin({QStringLiteral("--new-account-set"), QString::fromUtf8(c.name), QStringLiteral("--note"),
                              QStringLiteral("第一家店")});
         EXPECT_EQ(r.code, c.code) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE((c.code == 0 ? r.out : r.err).contains(QString::fromUtf8(c.says)))
@@ -144,7 +144,7 @@ TEST_F(CompanionAdminTest, NewAccountSetsFollowThePagesRulesAndTheWorkstationEnt
     }
     EXPECT_EQ(QDir(dataDir()).entryList({QStringLiteral("*.FDB")}, QDir::Files),
               (QStringList{QStringLiteral("Mutildb.FDB"), QStringLiteral("xmSale.FDB"), QStringLiteral("门店 一.FDB")}));
-    const Run list = admin({QStringLiteral("--list")});
+    const AdminRun list = admin({QStringLiteral("--list")});
     EXPECT_TRUE(list.out.contains(QStringLiteral("门店 一\t")) && list.out.contains(QStringLiteral("第一家店\t有")))
         << list.out.toStdString();
 
@@ -205,7 +205,7 @@ TEST_F(CompanionAdminTest, RemovingAskedForThePasswordAndRefusedWhileInUse) {
         SCOPED_TRACE(c.what);
         std::optional<fb::Connection> workstation;
         if (c.inUse) workstation.emplace(remote(set));
-        const Run r = admin(remove + c.extra, c.input);
+        const AdminRun r = admin(remove + c.extra, c.input);
         EXPECT_EQ(r.code, 1) << r.out.toStdString() << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << r.err.toStdString();
         EXPECT_TRUE(QFileInfo::exists(set));
@@ -218,7 +218,7 @@ TEST_F(CompanionAdminTest, RemovingAskedForThePasswordAndRefusedWhileInUse) {
     EXPECT_TRUE(admin({QStringLiteral("--remove-account-set"), QStringLiteral("没有的店"), QStringLiteral("--yes")}, "946\n")
                     .err.contains(QStringLiteral("服务器上没有登记该账套")));
 
-    const Run done = admin(remove + QStringList{QStringLiteral("--yes")}, "946\n");
+    const AdminRun done = admin(remove + QStringList{QStringLiteral("--yes")}, "946\n");
     EXPECT_EQ(done.code, 0) << done.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(set));
     EXPECT_EQ(admin({QStringLiteral("--list")}).out.trimmed(), QStringLiteral("服务器上还没有登记账套。"));
@@ -232,7 +232,7 @@ TEST_F(CompanionAdminTest, CommandsNeedTheServerAndOneAtATime) {
     EXPECT_EQ(p.exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p.readAllStandardError()).contains(QStringLiteral("未配置 Firebird 服务器和密码文件")));
 
-    const Run both = admin({QStringLiteral("--init"), QStringLiteral("--list")});
+    const AdminRun both = admin({QStringLiteral("--init"), QStringLiteral("--list")});
     EXPECT_EQ(both.code, 2);
     EXPECT_TRUE(both.err.contains(QStringLiteral("一次只能用一个"))) << both.err.toStdString();
 }
