@@ -26,10 +26,12 @@ const QString QuestionCaption = QStringLiteral("系统询问");
 // stands behind it, and the pointer is the ordinary one over it.
 class DialogMoment {
 public:
-    DialogMoment() : busy_(QApplication::overrideCursor() != nullptr) {
+    // The window the dialog opens over is taken before the panel goes: it may be the active one.
+    DialogMoment() : parent_(DialogPrompter::dialogParent()), busy_(QApplication::overrideCursor() != nullptr) {
         TfrmProcess::hideForMessage();
         if (busy_) QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
+    QWidget* parent() const { return parent_; }
     ~DialogMoment() {
         if (busy_) QApplication::restoreOverrideCursor();
     }
@@ -37,12 +39,13 @@ public:
     DialogMoment& operator=(const DialogMoment&) = delete;
 
 private:
+    QWidget* parent_;
     bool busy_;
 };
 
 bool showMessage(TfrmMsgDialog::Kind kind, const QString& caption, const QString& text) {
     const DialogMoment moment;
-    TfrmMsgDialog dialog(DialogPrompter::dialogParent());
+    TfrmMsgDialog dialog(moment.parent());
     dialog.setKind(kind);
     return dialog.ShowMessage(caption, text);
 }
@@ -104,7 +107,7 @@ bool DialogPrompter::askYesNo(const QString& text) {
 
 bool DialogPrompter::askYesNoOptOut(const QString& text, bool& optOut) {
     const DialogMoment moment;
-    TfrmMsgDialog dialog(DialogPrompter::dialogParent());
+    TfrmMsgDialog dialog(moment.parent());
     dialog.setKind(TfrmMsgDialog::Kind::Question);
     dialog.setOptOutShown(true);
     const bool yes = dialog.ShowMessage(QuestionCaption, text);
@@ -118,7 +121,7 @@ void DialogPrompter::showNotice(const QString& caption, const QString& text) {
 
 bool DialogPrompter::inputBox(const QString& caption, const QString& label, QString& value, bool password) {
     const DialogMoment moment;
-    QInputDialog dialog(dialogParent());
+    QInputDialog dialog(moment.parent());
     dialog.setInputMode(QInputDialog::TextInput);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(TfrmMsgDialog::plainLineBreaks(label));
@@ -141,7 +144,7 @@ bool DialogPrompter::inputPassword(const QString& caption, const QString& label,
 
 QString DialogPrompter::openFileName(const QString& caption, const QString& dir, const QString& filter) {
     const DialogMoment moment;
-    QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("打开文件")), dir, qtFilter(filter));
+    QFileDialog dialog(moment.parent(), orDefault(caption, QStringLiteral("打开文件")), dir, qtFilter(filter));
     setChineseLabels(dialog, QStringLiteral("打开"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -151,7 +154,7 @@ QString DialogPrompter::openFileName(const QString& caption, const QString& dir,
 
 QString DialogPrompter::saveFileName(const QString& caption, const QString& dir, const QString& filter) {
     const DialogMoment moment;
-    QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("保存文件")), dir, qtFilter(filter));
+    QFileDialog dialog(moment.parent(), orDefault(caption, QStringLiteral("保存文件")), dir, qtFilter(filter));
     setChineseLabels(dialog, QStringLiteral("保存"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -174,7 +177,7 @@ QString DialogPrompter::saveFileName(const QString& caption, const QString& dir,
 
 QString DialogPrompter::folderName(const QString& caption, const QString& dir) {
     const DialogMoment moment;
-    QFileDialog dialog(dialogParent(), orDefault(caption, QStringLiteral("选择文件夹")), dir);
+    QFileDialog dialog(moment.parent(), orDefault(caption, QStringLiteral("选择文件夹")), dir);
     setChineseLabels(dialog, QStringLiteral("选择"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("文件夹："));
     dialog.setFileMode(QFileDialog::Directory);
@@ -192,7 +195,7 @@ QString DialogPrompter::choosePrinter(const QString& current) {
         return {};
     }
     const DialogMoment moment;
-    QDialog dialog(dialogParent());
+    QDialog dialog(moment.parent());
     dialog.setObjectName(QStringLiteral("frmSelectPrinter"));
     dialog.setWindowTitle(QStringLiteral("选择打印机"));
     auto* cbbPrinter = new QComboBox(&dialog);
